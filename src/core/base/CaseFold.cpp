@@ -1,0 +1,171 @@
+// Case mapping over UTF-8. Most text is ASCII, so every walk handles ASCII
+// bytes inline and consults the generated tables only for other characters.
+#include "core/base/CaseFold.h"
+
+#include "core/base/CaseFoldTables.h"
+
+#include <algorithm>
+
+namespace tabulon {
+
+namespace {
+
+constexpr char32_t kInvalidBase = 0x110000;
+
+char32_t mapCodePoint(const casefold::CaseRange* table, std::size_t size, char32_t c) {
+    const casefold::CaseRange* end = table + size;
+    // The last range that starts at or before c.
+    const casefold::CaseRange* it = std::upper_bound(
+        table, end, c, [](char32_t v, const casefold::CaseRange& r) { return v < r.first; });
+    if (it == table) return c;
+    --it;
+    if (c > it->last || (c - it->first) % it->stride != 0) return c;
+    return static_cast<char32_t>(static_cast<std::int64_t>(c) + it->delta);
+}
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+template <typename AsciiMap, typename CodePointMap>
+std::string mapText(std::string_view text, AsciiMap ascii, CodePointMap other) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out.push_back(ascii(text[i]));
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        char32_t c = decodeUtf8(text, i, len);
+        appendUtf8(out, other(c));
+        i += len;
+    }
+    return out;
+}
+
+// Next folded unit of a text for comparisons: ASCII inline, the rest decoded.
+char32_t nextFolded(std::string_view text, std::size_t& pos) {
+    unsigned char b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+        ++pos;
+        return (b >= 'A' && b <= 'Z') ? b + 32 : b;
+    }
+    std::size_t len = 0;
+    char32_t c = decodeUtf8(text, pos, len);
+    pos += len;
+    return foldCodePoint(c);
+}
+
+} // namespace
+
+char32_t decodeUtf8(std::string_view text, std::size_t pos, std::size_t& length) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char b0 = byteAt(pos);
+    length = 1;
+    if (b0 < 0x80) return b0;
+    std::size_t need = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1, c = b0 & 0x1F, min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2, c = b0 & 0x0F, min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3, c = b0 & 0x07, min = 0x10000;
+    } else {
+        return kInvalidBase + b0;
+    }
+    if (pos + need >= text.size()) return kInvalidBase + b0;
+    for (std::size_t k = 1; k <= need; ++k) {
+        unsigned char b = byteAt(pos + k);
+        if ((b & 0xC0) != 0x80) return kInvalidBase + b0;
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalidBase + b0;
+    length = need + 1;
+    return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c <= 0x10FFFF) {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(c - kInvalidBase)); // an invalid byte, kept
+    }
+}
+
+bool isAscii(std::string_view text) {
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return false;
+    }
+    return true;
+}
+
+char32_t foldCodePoint(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c > 0x10FFFF) return c;
+    return mapCodePoint(casefold::kFoldRanges, casefold::kFoldRangesSize, c);
+}
+
+std::string foldCase(std::string_view utf8) {
+    return mapText(utf8, asciiLower, foldCodePoint);
+}
+
+std::string upperCase(std::string_view utf8) {
+    return mapText(utf8, asciiUpper, [](char32_t c) {
+        return c > 0x10FFFF ? c
+                            : mapCodePoint(casefold::kUpperRanges, casefold::kUpperRangesSize, c);
+    });
+}
+
+std::string lowerCase(std::string_view utf8) {
+    return mapText(utf8, asciiLower, [](char32_t c) {
+        return c > 0x10FFFF ? c
+                            : mapCodePoint(casefold::kLowerRanges, casefold::kLowerRangesSize, c);
+    });
+}
+
+int compareFolded(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t ca = nextFolded(a, i);
+        char32_t cb = nextFolded(b, j);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return compareFolded(a, b) == 0;
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    int folded = compareFolded(a, b);
+    if (folded != 0) return folded;
+    int raw = a.compare(b);
+    return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
+}
+
+} // namespace tabulon
