@@ -1,0 +1,92 @@
+#include "core/data/sqlmodule/SqlText.h"
+
+#include "core/base/JetError.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace tabulon {
+
+namespace {
+
+// Words Jet will not read as a bare name. A table called "Select" or "Order"
+// must be bracketed: "Select * From Order;" fails where "[Order]" works.
+constexpr std::array<std::string_view, 74> kReservedWords = {
+    "ADD",        "ALL",      "ALTER",    "AND",         "ANY",       "AS",         "ASC",
+    "BETWEEN",    "BY",       "COLUMN",   "CONSTRAINT",  "CREATE",    "DATABASE",   "DELETE",
+    "DESC",       "DISALLOW", "DISTINCT", "DISTINCTROW", "DROP",      "EQV",        "EXISTS",
+    "FALSE",      "FOREIGN",  "FROM",     "FULL",        "GROUP",     "HAVING",     "IGNORE",
+    "IMP",        "IN",       "INDEX",    "INNER",       "INSERT",    "INTO",       "IS",
+    "JOIN",       "KEY",      "LEFT",     "LIKE",        "MOD",       "NO",         "NOT",
+    "NULL",       "OFF",      "ON",       "OR",          "ORDER",     "OUTER",      "OWNERACCESS",
+    "PARAMETERS", "PERCENT",  "PIVOT",    "PRIMARY",     "PROCEDURE", "REFERENCES", "RIGHT",
+    "SELECT",     "SET",      "SOME",     "TABLE",       "TOP",       "TRANSFORM",  "TRUE",
+    "UNION",      "UNIQUE",   "UPDATE",   "VALUE",       "VALUES",    "WHERE",      "WITH",
+    "XOR",        "YES",      "LEVEL",    "USER",
+};
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string escapeApostrophes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+std::string sqlTextLiteral(std::string_view text) {
+    return "'" + escapeApostrophes(text) + "'";
+}
+
+std::string bracketName(std::string_view name) {
+    if (name.empty())
+        throw JetError(JetErrorCode::InvalidArgument,
+                       "A table or field name is missing; choose a table and a field first.",
+                       "SQLmodule");
+    if (name.find(']') != std::string_view::npos)
+        throw JetError(JetErrorCode::InvalidArgument,
+                       "The name '" + std::string(name) +
+                           "' contains ']', which a Jet name cannot hold; rename it to "
+                           "use it in a query.",
+                       "SQLmodule");
+    return "[" + std::string(name) + "]";
+}
+
+bool isReservedWord(std::string_view word) {
+    std::string upper(word);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return std::find(kReservedWords.begin(), kReservedWords.end(), upper) != kReservedWords.end();
+}
+
+bool isPlainName(std::string_view name) {
+    if (name.empty() || !(isAsciiLetter(name[0]) || name[0] == '_')) return false;
+    for (char c : name)
+        if (!(isAsciiLetter(c) || isAsciiDigit(c) || c == '_')) return false;
+    return !isReservedWord(name);
+}
+
+std::string fromListName(std::string_view table) {
+    return isPlainName(table) ? std::string(table) : bracketName(table);
+}
+
+std::string tableSelectSql(std::string_view table) {
+    return "Select * From " + fromListName(table) + ";";
+}
+
+std::string recentListDeleteSql(std::string_view path) {
+    return "DELETE * From Lists Where item = '" + escapeApostrophes(path) + "' ;";
+}
+
+} // namespace tabulon

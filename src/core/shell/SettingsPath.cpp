@@ -1,0 +1,39 @@
+#include "core/shell/SettingsDatabase.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace tabulon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSettingsFileName = "Tabulon.mdb";
+
+bool isWritableFolder(const std::string& dir) {
+    std::error_code ec;
+    return !dir.empty() && fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0;
+}
+
+// The user's data folder for Tabulon, as the XDG base directory rules say.
+fs::path userDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tabulon";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".local" / "share" / "tabulon";
+}
+
+} // namespace
+
+std::string settingsDatabasePath(const std::string& programDir) {
+    if (isWritableFolder(programDir)) return (fs::path(programDir) / kSettingsFileName).string();
+    fs::path folder = userDataFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec); // a failure shows when the file is opened
+    return (folder / kSettingsFileName).string();
+}
+
+} // namespace tabulon
