@@ -1,0 +1,93 @@
+#include "core/data/sqlmodule/SearchValueCheck.h"
+
+#include "core/base/JetDate.h"
+#include "core/base/JetError.h"
+
+#include <cctype>
+#include <optional>
+
+namespace tabulon {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::size_t skipDigits(std::string_view s, std::size_t i) {
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i;
+}
+
+[[noreturn]] void mismatch(const ParameterRow& row, std::string_view text, const char* needs) {
+    throw JetError::make(JetErrorCode::DataTypeMismatch,
+                         "the field [" + row.field + "] needs " + needs +
+                             ", and the search value '" + std::string(text) +
+                             "' is not one. Correct the search value.",
+                         "CriteriaQuery");
+}
+
+std::optional<DateValue> searchDate(std::string_view text) {
+    // '#' would end the date literal early; no date text holds it.
+    if (text.empty() || text.find('#') != std::string_view::npos) return std::nullopt;
+    return parseDateText(text);
+}
+
+} // namespace
+
+bool isNumberLiteral(std::string_view text) {
+    std::string_view s = trimmed(text);
+    if (equalsNoCase(s, "True") || equalsNoCase(s, "False")) return true;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t intEnd = skipDigits(s, i);
+    bool digits = intEnd > i;
+    i = intEnd;
+    if (i < s.size() && s[i] == '.') {
+        std::size_t fracEnd = skipDigits(s, i + 1);
+        digits = digits || fracEnd > i + 1;
+        i = fracEnd;
+    }
+    if (!digits) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        std::size_t expEnd = skipDigits(s, j);
+        if (expEnd == j) return false;
+        i = expEnd;
+    }
+    return i == s.size();
+}
+
+std::string checkedNumberSearchValue(const ParameterRow& row, std::string_view text) {
+    if (!isNumberLiteral(text)) mismatch(row, text, "a number");
+    return std::string(trimmed(text));
+}
+
+std::string checkedDateSearchValue(const ParameterRow& row, std::string_view text) {
+    std::string_view s = trimmed(text);
+    if (!searchDate(s)) mismatch(row, text, "a date");
+    return std::string(s);
+}
+
+std::string shortDateOfSearchValue(const ParameterRow& row, std::string_view text) {
+    std::optional<DateValue> date = searchDate(trimmed(text));
+    if (!date) mismatch(row, text, "a date");
+    return toShortDateText(*date);
+}
+
+} // namespace tabulon
