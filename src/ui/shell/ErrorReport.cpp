@@ -1,0 +1,79 @@
+#include "ui/shell/ErrorReport.h"
+
+#include "core/base/JetError.h"
+#include "core/data/sqlmodule/Globals.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <limits>
+
+namespace tabulon::ui {
+
+namespace {
+
+constexpr double kGuardDays = 0.000025; // 2.16 seconds
+
+std::int16_t toStoredNumber(int number) {
+    // Numbers the windows test for all fit; anything wider is kept recognisably
+    // out of their way instead of wrapping onto one of them.
+    if (number < std::numeric_limits<std::int16_t>::min() ||
+        number > std::numeric_limits<std::int16_t>::max())
+        return 0;
+    return static_cast<std::int16_t>(number);
+}
+
+} // namespace
+
+DataErrorMessage composeDataErrorMessage(int number, const QString& description,
+                                         const QString& source) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString n = QString::number(number);
+    switch (number) {
+    case 3021:
+        return {"Error " + n + crlf + "Empty Reocrdset", MessageIcon::None};
+    case 3022:
+        return {"Duplicate record error " + crlf + crlf + n + "  " + description,
+                MessageIcon::Warning};
+    case 3112:
+        return {"Error " + n + crlf + "You dont have permission to read this table",
+                MessageIcon::None};
+    default:
+        return {"Error " + crlf + crlf + n + "  " + description + crlf + source,
+                MessageIcon::Warning};
+    }
+}
+
+double localNowInDays() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
+    const double fraction = now.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+void ReportDataError(int number, const std::string& description, const std::string& source) {
+    g_lastErrorNumber = toStoredNumber(number);
+    g_lastErrorTime = DateValue{localNowInDays()};
+    const DataErrorMessage message = composeDataErrorMessage(
+        number, QString::fromStdString(description), QString::fromStdString(source));
+    services().message(message.text, programTitle(), message.icon, MessageButtons::Ok);
+}
+
+void ReportDataError(const JetError& error) {
+    ReportDataError(error.number(), error.description(), error.source());
+}
+
+void ReportDataError(const std::exception& error) {
+    if (const auto* jet = dynamic_cast<const JetError*>(&error)) {
+        ReportDataError(*jet);
+        return;
+    }
+    ReportDataError(static_cast<int>(JetErrorCode::InternalError), error.what(), "Tabulon");
+}
+
+bool readDeniedJustReported() {
+    if (g_lastErrorNumber != 3112 || !g_lastErrorTime) return false;
+    return g_lastErrorTime->days >= localNowInDays() - kGuardDays;
+}
+
+} // namespace tabulon::ui

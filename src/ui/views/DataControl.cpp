@@ -1,0 +1,147 @@
+#include "ui/views/DataControl.h"
+
+#include "core/base/JetError.h"
+#include "core/data/engine/DBEngine.h"
+#include "ui/shell/ErrorReport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace tabulon::ui {
+
+DataControl::DataControl(QWidget* parent) : QWidget(parent), m_caption(new QLabel(this)) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    setPalette(p);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto addButton = [&](const QString& text, void (DataControl::*slot)()) {
+        auto* button = new QToolButton(this);
+        button->setText(text);
+        button->setAutoRaise(false);
+        connect(button, &QToolButton::clicked, this, slot);
+        layout->addWidget(button);
+    };
+    addButton(QStringLiteral("|<"), &DataControl::MoveFirst);
+    addButton(QStringLiteral("<"), &DataControl::MovePrevious);
+    layout->addWidget(m_caption, 1);
+    addButton(QStringLiteral(">"), &DataControl::MoveNext);
+    addButton(QStringLiteral(">|"), &DataControl::MoveLast);
+}
+
+void DataControl::SetDatabaseName(const QString& name) {
+    if (name == m_databaseName) return;
+    m_databaseName = name;
+    m_database.reset();
+}
+
+void DataControl::SetCaption(const QString& caption) {
+    m_caption->setText(caption);
+}
+
+void DataControl::Refresh() {
+    m_recordset.reset();
+    m_count = -1;
+    // Opened again only when the name changed since the last refresh.
+    if (!m_database) m_database = engine::DBEngine::OpenDatabase(m_databaseName.toStdString());
+    if (!m_recordSource.isEmpty())
+        m_recordset = m_database->OpenRecordset(m_recordSource.toStdString());
+    showCurrentRecord();
+    emit refreshed();
+}
+
+std::int64_t DataControl::RecordCount() {
+    if (!m_recordset) return -1;
+    if (m_count < 0) m_count = m_recordset->CountAll();
+    return m_count;
+}
+
+void DataControl::bind(QWidget* editor, const QString& fieldName) {
+    m_bindings.push_back({editor, fieldName});
+}
+
+void DataControl::showCurrentRecord() {
+    for (const Binding& b : m_bindings) {
+        QString text;
+        if (m_recordset && !m_recordset->EOF_() && !m_recordset->BOF_()) {
+            if (engine::Field* f = m_recordset->GetFields().find(b.field.toStdString()))
+                text = QString::fromStdString(f->GetValue().toText());
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(b.editor))
+            line->setText(text);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.editor))
+            plain->setPlainText(text);
+    }
+}
+
+void DataControl::UpdateRecord() {
+    if (!m_recordset || m_recordset->EOF_() || m_recordset->BOF_()) return;
+    bool cancel = false;
+    emit validate(&cancel);
+    if (cancel) return;
+    try {
+        m_recordset->Edit();
+        for (const Binding& b : m_bindings) {
+            QString text;
+            if (auto* line = qobject_cast<QLineEdit*>(b.editor))
+                text = line->text();
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.editor))
+                text = plain->toPlainText();
+            m_recordset->GetFields()(b.field.toStdString())
+                .SetValue(Value::text(text.toStdString()));
+        }
+        m_recordset->Update();
+    } catch (const std::exception& e) {
+        try {
+            if (m_recordset->GetEditMode() != engine::EditMode::None) m_recordset->CancelUpdate();
+        } catch (const std::exception&) {
+        }
+        raiseError(e);
+    }
+}
+
+void DataControl::raiseError(const std::exception& e) {
+    const auto* jet = dynamic_cast<const JetError*>(&e);
+    const int number = jet ? jet->number() : static_cast<int>(JetErrorCode::InternalError);
+    const QString description =
+        QString::fromStdString(jet ? jet->description() : std::string(e.what()));
+    bool showOwn = true;
+    emit error(number, description, &showOwn);
+    if (showOwn) ReportDataError(e);
+}
+
+void DataControl::navigate(void (engine::Recordset::*move)()) {
+    if (!m_recordset) return;
+    bool cancel = false;
+    emit validate(&cancel);
+    if (cancel) return;
+    try {
+        (m_recordset.get()->*move)();
+        // Stepping off either end stays on the last record, as the bar does.
+        if (m_recordset->EOF_()) m_recordset->MoveLast();
+        if (m_recordset->BOF_()) m_recordset->MoveFirst();
+    } catch (const std::exception& e) {
+        raiseError(e);
+    }
+    showCurrentRecord();
+}
+
+void DataControl::MoveFirst() {
+    navigate(&engine::Recordset::MoveFirst);
+}
+void DataControl::MovePrevious() {
+    navigate(&engine::Recordset::MovePrevious);
+}
+void DataControl::MoveNext() {
+    navigate(&engine::Recordset::MoveNext);
+}
+void DataControl::MoveLast() {
+    navigate(&engine::Recordset::MoveLast);
+}
+
+} // namespace tabulon::ui

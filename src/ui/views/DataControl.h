@@ -1,0 +1,78 @@
+// Stands in for the data control: a database name and a record source, opened
+// on Refresh into a recordset that bound grids and text boxes show. It draws
+// itself as a small navigation bar (first, previous, caption, next, last).
+#pragma once
+
+#include "core/data/engine/Database.h"
+#include "core/data/engine/Recordset.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace tabulon::ui {
+
+class DataControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataControl(QWidget* parent = nullptr);
+
+    QString DatabaseName() const { return m_databaseName; }
+    void SetDatabaseName(const QString& name);
+    QString RecordSource() const { return m_recordSource; }
+    void SetRecordSource(const QString& source) { m_recordSource = source; }
+    void SetCaption(const QString& caption);
+
+    // Opens the record source (throws JetError). With an empty record source
+    // it only opens the database and leaves no recordset.
+    void Refresh();
+    // The open recordset, or nullptr.
+    std::shared_ptr<engine::Recordset> Recordset() const { return m_recordset; }
+    std::shared_ptr<engine::Database> Database() const { return m_database; }
+    // Every row of the answer, counted by the engine; -1 without a recordset.
+    std::int64_t RecordCount();
+
+    // A QLineEdit or QPlainTextEdit showing one column of the current record.
+    void bind(QWidget* editor, const QString& fieldName);
+    // Writes the bound boxes into the current record. Failures go to the
+    // error signal, or up to the caller when nobody listens.
+    void UpdateRecord();
+
+    void MoveFirst();
+    void MovePrevious();
+    void MoveNext();
+    void MoveLast();
+
+signals:
+    // Before the current record changes or is written; a slot may cancel.
+    void validate(bool* cancel);
+    // An engine error while no handler of the window ran (a navigation button,
+    // a write); a slot sets *showOwnMessage to false to keep the default quiet.
+    void error(int number, const QString& description, bool* showOwnMessage);
+    // After Refresh opened a new recordset (or none).
+    void refreshed();
+
+private:
+    void showCurrentRecord();
+    void navigate(void (engine::Recordset::*move)());
+    void raiseError(const std::exception& e);
+
+    struct Binding {
+        QWidget* editor;
+        QString field;
+    };
+
+    QString m_databaseName;
+    QString m_recordSource;
+    std::shared_ptr<engine::Database> m_database;
+    std::shared_ptr<engine::Recordset> m_recordset;
+    std::int64_t m_count = -1;
+    std::vector<Binding> m_bindings;
+    QLabel* m_caption;
+};
+
+} // namespace tabulon::ui
