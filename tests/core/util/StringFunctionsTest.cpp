@@ -20,7 +20,7 @@ TEST(LastPositionOf, FindsTheLastMatchingCharacter) {
         {"A", "abc", 0},   // exact: letter case counts
         {"ab", "abab", 0}, // more than one character never matches
         {"", "abc", 0},
-        {"\xC3\xA9", "caf\xC3\xA9 d\xC3\xA9j\xC3\xA0", 8}, // counts characters, not bytes
+        {"\xC3\xA9", "caf\xC3\xA9 d\xC3\xA9j\xC3\xA0", 7}, // counts characters, not bytes
         {"x", std::string(32767, 'x'), 32767},
     };
     for (const Case& c : cases)
