@@ -80,7 +80,7 @@ std::string buildFragment(const ParameterRow& row, const std::string& table, Ope
         if (family == OperatorFamily::Contains || family == OperatorFamily::NotContains) {
             const std::string d = escapeApostrophes(shortDateOfSearchValue(row, text));
             const std::string like = family == OperatorFamily::Contains ? " like" : " not like";
-            return " (cstr(" + dayOf + "))" + like + " '*" + d + "*') ";
+            return " (cstr(" + dayOf + ")" + like + " '*" + d + "*') ";
         }
         const std::string v = checkedDateSearchValue(row, text);
         switch (family) {
