@@ -39,4 +39,4 @@ public:
     static void setBusyTimeout(int milliseconds);
 };
 
-}  // namespace tabulon::engine
+} // namespace tabulon::engine

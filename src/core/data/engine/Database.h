@@ -30,13 +30,13 @@ struct FieldDef {
 
 struct TableDef {
     std::string name;
-    std::vector<FieldDef> fields;  // column order
-    bool system = false;           // MSys... catalog and engine tables
+    std::vector<FieldDef> fields; // column order
+    bool system = false;          // MSys... catalog and engine tables
 };
 
 struct QueryDef {
     std::string name;
-    std::string sql;  // Jet SQL text
+    std::string sql; // Jet SQL text
 };
 
 struct Document {
@@ -45,7 +45,7 @@ struct Document {
 };
 
 struct Container {
-    std::string name;  // "Tables", "Forms", "Modules", "Reports", "Scripts", ...
+    std::string name; // "Tables", "Forms", "Modules", "Reports", "Scripts", ...
     std::vector<Document> documents;
 };
 
@@ -57,7 +57,7 @@ public:
     explicit Collection(std::vector<T> items) : m_items(std::move(items)) {}
     int Count() const { return static_cast<int>(m_items.size()); }
     const T& operator[](int index) const;             // throws 3265
-    const T& operator()(std::string_view name) const;  // no letter case; throws 3265
+    const T& operator()(std::string_view name) const; // no letter case; throws 3265
     const T* find(std::string_view name) const;
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
@@ -72,8 +72,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    const std::string& Name() const;  // the path as opened
-    bool ReadOnly() const;            // true for an Access file read through a copy
+    const std::string& Name() const; // the path as opened
+    bool ReadOnly() const;           // true for an Access file read through a copy
 
     // Fresh snapshots of the catalog, in the engine's order (by name).
     Collection<TableDef> TableDefs() const;
@@ -84,7 +84,7 @@ public:
     // checks the SQL through the translator (syntax errors are raised here).
     QueryDef CreateQueryDef(const std::string& name, const std::string& jetSql = {});
     void SetQueryDefSQL(const std::string& name, const std::string& jetSql);
-    void DeleteQueryDef(const std::string& name);  // 3265 when absent
+    void DeleteQueryDef(const std::string& name); // 3265 when absent
     // Runs a stored action query; returns the records affected.
     std::int64_t ExecuteQueryDef(const std::string& name, const ParameterValues& params = {});
 
@@ -117,4 +117,4 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-}  // namespace tabulon::engine
+} // namespace tabulon::engine

@@ -18,10 +18,10 @@ class Database;
 class Recordset;
 
 enum class RecordsetType {
-    Table,        // a table by name, updatable
-    Dynaset,      // updatable when the source reads one table row for row
-    Snapshot,     // read-only
-    ForwardOnly,  // read-only, MoveNext only, no page cache
+    Table,       // a table by name, updatable
+    Dynaset,     // updatable when the source reads one table row for row
+    Snapshot,    // read-only
+    ForwardOnly, // read-only, MoveNext only, no page cache
 };
 
 enum class EditMode { None, Edit, AddNew };
@@ -55,9 +55,9 @@ private:
 class Fields {
 public:
     int Count() const { return static_cast<int>(m_fields.size()); }
-    Field& operator[](int index);                 // throws 3265 out of range
-    Field& operator()(std::string_view name);     // no letter case; throws 3265
-    Field* find(std::string_view name);           // nullptr when absent
+    Field& operator[](int index);             // throws 3265 out of range
+    Field& operator()(std::string_view name); // no letter case; throws 3265
+    Field* find(std::string_view name);       // nullptr when absent
     auto begin() { return m_fields.begin(); }
     auto end() { return m_fields.end(); }
 
@@ -73,19 +73,19 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     Fields& GetFields();
-    const std::string& Name() const;  // the source as given to OpenRecordset
+    const std::string& Name() const; // the source as given to OpenRecordset
     RecordsetType Type() const;
     bool Updatable() const;
 
     // Jet's count: the rows reached so far; complete after MoveLast.
     std::int64_t RecordCount() const;
-    bool EOF_() const;  // EOF is a C macro; Tabulon code calls EOF_() / BOF_()
+    bool EOF_() const; // EOF is a C macro; Tabulon code calls EOF_() / BOF_()
     bool BOF_() const;
 
-    void MoveFirst();     // 3021 on an empty recordset
-    void MoveLast();      // 3021 on an empty recordset
-    void MoveNext();      // 3021 when already at EOF
-    void MovePrevious();  // 3021 when already at BOF
+    void MoveFirst();    // 3021 on an empty recordset
+    void MoveLast();     // 3021 on an empty recordset
+    void MoveNext();     // 3021 when already at EOF
+    void MovePrevious(); // 3021 when already at BOF
     // Zero-based position in the answer; -1 at BOF/EOF. Setting it moves there
     // (3001 when out of range). This is the grid's random access.
     std::int64_t AbsolutePosition() const;
@@ -96,15 +96,15 @@ public:
 
     void AddNew();
     void Edit();
-    void Update();  // writes the edit buffer; 3022 on a duplicate key
+    void Update(); // writes the edit buffer; 3022 on a duplicate key
     void CancelUpdate();
-    void Delete();  // deletes the current record; the position stays on it
+    void Delete(); // deletes the current record; the position stays on it
     EditMode GetEditMode() const;
     Value Collect(std::string_view name) const;
-    void SetCollect(std::string_view name, const Value& v);  // Collect(name) = v
+    void SetCollect(std::string_view name, const Value& v); // Collect(name) = v
 
     void Requery();
-    void Close();  // further use raises 3420-style "object closed" errors
+    void Close(); // further use raises 3420-style "object closed" errors
     bool IsOpen() const;
 
     struct Impl;
@@ -117,4 +117,4 @@ private:
     Fields m_fields;
 };
 
-}  // namespace tabulon::engine
+} // namespace tabulon::engine

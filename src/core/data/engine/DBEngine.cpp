@@ -1,0 +1,169 @@
+// Opening and creating databases: format detection, the SQLite connection
+// and its settings, and the hand-over of Access files to their reader.
+#include "core/data/engine/DBEngine.h"
+
+#include "core/data/engine/Catalog.h"
+#include "core/data/engine/DatabaseImpl.h"
+#include "core/data/engine/SqliteSupport.h"
+#include "core/data/sqlfunctions/JetSqlFunctions.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tabulon::engine {
+
+namespace {
+
+std::mutex g_openerMutex;
+AccessFileOpener g_opener;
+std::atomic<int> g_busyTimeoutMs{5000};
+
+std::string formatName(FileFormat format) {
+    switch (format) {
+    case FileFormat::Jet3:
+        return "Access 97 (Jet 3)";
+    case FileFormat::Jet4:
+        return "Access 2000-2003 (Jet 4)";
+    case FileFormat::Ace:
+        return "Access 2007+ (ACE)";
+    default:
+        return "unknown";
+    }
+}
+
+sqlite3* openConnection(const std::string& path, bool readOnly, bool create) {
+    sqlite3* db = nullptr;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create) flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        JetError error = sqliteError(db, rc, "opening '" + path + "'", "DBEngine");
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
+    registerJetSqlFunctions(db);
+    try {
+        // Reading the schema is what tells a damaged or foreign file.
+        execSql(db, "SELECT count(*) FROM sqlite_master", "DBEngine");
+        if (!readOnly) {
+            // WAL lets a reader and a writer work at once; where the file
+            // system cannot share memory the default journal does.
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    } catch (const JetError& e) {
+        sqlite3_close_v2(db);
+        throw JetError(e.code(), e.description() + " ('" + path + "')", "DBEngine");
+    }
+    return db;
+}
+
+} // namespace
+
+FileFormat DBEngine::DetectFormat(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileFormat::Missing : FileFormat::Unknown;
+    if (!S_ISREG(st.st_mode)) return FileFormat::Unknown;
+    std::ifstream in(path, std::ios::binary);
+    char head[32] = {};
+    in.read(head, sizeof head);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got >= 16 && std::memcmp(head, "SQLite format 3\0", 16) == 0) return FileFormat::Native;
+    if (got >= 21 && std::memcmp(head + 4, "Standard Jet DB", 15) == 0)
+        return head[20] == 0 ? FileFormat::Jet3 : FileFormat::Jet4;
+    if (got >= 19 && std::memcmp(head + 4, "Standard ACE DB", 15) == 0) return FileFormat::Ace;
+    return FileFormat::Unknown;
+}
+
+std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool readOnly) {
+    const FileFormat format = DetectFormat(path);
+    auto impl = std::make_unique<Database::Impl>();
+    impl->name = path;
+    switch (format) {
+    case FileFormat::Missing:
+        throw JetError(JetErrorCode::FileNotFound,
+                       "Could not find the file '" + path + "'; check the path and the file name",
+                       "DBEngine");
+    case FileFormat::Unknown:
+        if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
+            throw JetError(JetErrorCode::CannotOpenFile,
+                           "The file '" + path + "' cannot be read: permission denied", "DBEngine");
+        throw JetError(JetErrorCode::UnrecognizedFormat,
+                       "Unrecognised database format: '" + path +
+                           "' is neither a Tabulon (SQLite) database nor an Access file",
+                       "DBEngine");
+    case FileFormat::Native:
+        impl->db = openConnection(path, readOnly, false);
+        impl->openedReadOnly = readOnly;
+        break;
+    case FileFormat::Jet3:
+    case FileFormat::Jet4:
+    case FileFormat::Ace: {
+        AccessFileOpener opener;
+        {
+            std::lock_guard lock(g_openerMutex);
+            opener = g_opener;
+        }
+        if (!opener)
+            throw JetError(JetErrorCode::UnrecognizedFormat,
+                           "'" + path + "' is an " + formatName(format) +
+                               " file, and no reader for Access files is installed",
+                           "DBEngine");
+        const std::string copy = opener(path, format);
+        impl->db = openConnection(copy, true, false);
+        impl->accessCopy = true;
+        break;
+    }
+    }
+    impl->schema = std::make_unique<NativeSchema>(impl->db);
+    return std::shared_ptr<Database>(new Database(std::move(impl)));
+}
+
+std::shared_ptr<Database> DBEngine::CreateDatabase(const std::string& path) {
+    // O_EXCL: an existing file is never taken over, even one that appears
+    // between a check and the create.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EEXIST)
+            throw JetError(JetErrorCode::TableExists,
+                           "The file '" + path + "' already exists; choose another name",
+                           "DBEngine");
+        throw JetError(err == ENOENT || err == ENOTDIR ? JetErrorCode::InvalidPath
+                                                       : JetErrorCode::CannotOpenFile,
+                       "Cannot create '" + path + "': " + std::strerror(err), "DBEngine");
+    }
+    ::close(fd);
+    auto impl = std::make_unique<Database::Impl>();
+    impl->name = path;
+    try {
+        impl->db = openConnection(path, false, false);
+        catalog::ensureCatalog(impl->db);
+    } catch (...) {
+        impl.reset();
+        ::unlink(path.c_str());
+        throw;
+    }
+    impl->schema = std::make_unique<NativeSchema>(impl->db);
+    return std::shared_ptr<Database>(new Database(std::move(impl)));
+}
+
+void DBEngine::setAccessFileOpener(AccessFileOpener opener) {
+    std::lock_guard lock(g_openerMutex);
+    g_opener = std::move(opener);
+}
+
+void DBEngine::setBusyTimeout(int milliseconds) {
+    g_busyTimeoutMs = milliseconds < 0 ? 0 : milliseconds;
+}
+
+} // namespace tabulon::engine

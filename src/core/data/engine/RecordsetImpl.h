@@ -1,0 +1,114 @@
+// The state behind a Recordset. Rows are reached through one forward cursor
+// and kept in a few pages of values. An updatable recordset also keeps the
+// rowid of every row reached (8 bytes a row) and reloads a page by rowid when
+// it moves back, so that changes made since show and a deleted row reads as
+// deleted. A read-only one reruns its statement to reach a page again.
+#pragma once
+
+#include "core/base/DaoType.h"
+#include "core/base/Value.h"
+#include "core/data/engine/Recordset.h"
+#include "core/data/engine/SqliteSupport.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tabulon::engine {
+
+struct ColumnPlan {
+    std::string name;
+    std::optional<ColumnType> type; // nullopt: decided by the declared type or first value
+    std::string baseColumn;         // the table column it shows, when plain
+};
+
+// What a recordset reads, worked out by the database.
+struct RecordsetPlan {
+    std::string source; // as given to OpenRecordset
+    RecordsetType type = RecordsetType::Dynaset;
+    std::string sql;    // the whole answer; rowid last when baseTable is set
+    std::string rowSql; // one row by rowid (its last parameter)
+    std::string countSql;
+    std::vector<Value> parameters; // ?1..?N
+    std::vector<ColumnPlan> columns;
+    std::optional<std::string> baseTable; // set when rows can be written back
+    bool keysetByRowid = false;           // sql reads in rowid order from "rowid > ?1"
+    std::string readOnlyReason;           // why writes are refused, when they are
+};
+
+struct Recordset::Impl {
+    struct Row {
+        std::vector<Value> values;
+        bool deleted = false;
+    };
+    struct Page {
+        std::int64_t first = 0; // index of rows[0]
+        std::vector<Row> rows;
+    };
+
+    std::shared_ptr<Database> database;
+    RecordsetPlan plan;
+    std::vector<ColumnType> types; // decided at open
+    bool updatable = false;
+    bool open = true;
+
+    // The forward cursor and what it has reached.
+    std::optional<Statement> cursor;
+    bool cursorDone = false;
+    bool cursorNeedsResume = false;
+    std::int64_t cursorSteps = 0; // rows the statement has returned so far
+    std::int64_t lastCursorRowid = 0;
+    std::int64_t reached = 0;         // read-only: rows reached
+    std::vector<std::int64_t> rowids; // updatable: rowid of each row reached
+    std::vector<std::int64_t> added;  // added while the cursor was not done
+    std::unordered_set<std::int64_t> addedSet;
+
+    std::deque<Page> pages; // most recently used first
+    std::size_t pageSize = 256;
+    std::size_t maxPages = 4;
+
+    enum class At { Bof, Row, Eof };
+    At at = At::Eof;
+    std::int64_t index = 0;
+    bool currentDeleted = false;
+    std::int64_t counted = 0; // Jet's RecordCount
+
+    EditMode editMode = EditMode::None;
+    std::vector<Value> editValues;
+    std::vector<bool> dirty;
+    std::int64_t editRowid = 0;
+
+    explicit Impl(std::shared_ptr<Database> db, RecordsetPlan p);
+    ~Impl();
+
+    sqlite3* connection() const;
+    void start(); // positions on the first row and decides column types
+    void releaseCursor();
+    void close();
+
+    std::int64_t known() const;
+    bool ensureRow(std::int64_t index);
+    void fetchToEnd();
+    const Row& row(std::int64_t index);
+    void forgetPages() { pages.clear(); }
+
+    const Value& currentValue(int column);
+    void requireOpen() const;
+    void requireCurrent() const;
+    void requireWritable() const;
+    void moveTo(std::int64_t target);
+
+    void openCursor();
+    void fetch(std::int64_t target, bool toEnd);
+    Row readRow(sqlite3_stmt* stmt) const;
+    Page* pageEndingAt(std::int64_t index);
+    void loadPageByRowid(std::int64_t pageNumber);
+    void loadPagesByRerun(std::int64_t firstPage, std::int64_t lastPage);
+    void remember(Page page);
+};
+
+} // namespace tabulon::engine

@@ -1,0 +1,182 @@
+#include "core/data/engine/StatementRunner.h"
+
+#include "core/base/CaseFold.h"
+#include "core/data/engine/Catalog.h"
+#include "core/data/engine/ValueConvert.h"
+#include "core/data/jetsql/Translator.h"
+
+#include <cctype>
+
+namespace tabulon::engine {
+
+namespace {
+
+constexpr auto kCannotExecuteSelect = static_cast<JetErrorCode>(3065);
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A source that starts like a statement is translated; anything else is the
+// name of a table or stored query.
+bool looksLikeStatement(std::string_view text) {
+    if (!text.empty() && text.front() == '(') return true;
+    std::size_t n = 0;
+    while (n < text.size() && std::isalpha(static_cast<unsigned char>(text[n])))
+        ++n;
+    const std::string word = foldCase(text.substr(0, n));
+    for (const char* keyword : {"select", "parameters", "transform", "insert", "update", "delete",
+                                "create", "drop", "alter"})
+        if (word == keyword) return true;
+    return false;
+}
+
+std::string unbracketed(std::string_view name) {
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    return std::string(name);
+}
+
+// Values for the statement's parameters, in ?N order.
+std::vector<Value> parameterValues(const jetsql::Translation& t, const ParameterValues& given,
+                                   const char* source) {
+    std::vector<Value> values;
+    int missing = 0;
+    for (const auto& p : t.parameters) {
+        const Value* found = nullptr;
+        for (const auto& [name, value] : given)
+            if (equalsNoCase(name, p.name)) found = &value;
+        if (!found) {
+            ++missing;
+            values.push_back(Value::null());
+            continue;
+        }
+        values.push_back(p.type ? convertForColumn(*found, *p.type, p.name, source) : *found);
+    }
+    if (missing)
+        throw JetError(JetErrorCode::TooFewParameters,
+                       "Too few parameters. Expected " + std::to_string(missing) + ".", source);
+    return values;
+}
+
+RecordsetPlan planForTable(Database::Impl& db, const jetsql::SchemaTable& table,
+                           const std::string& source, RecordsetType type) {
+    db.checkReadable({table.name}, "Database");
+    RecordsetPlan plan;
+    plan.source = source;
+    plan.type = type;
+    std::string list;
+    for (const auto& c : table.columns) {
+        plan.columns.push_back({c.name, c.type, c.name});
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
+    }
+    const std::string from = " FROM " + quoteIdentifier(table.name);
+    if (table.hasRowid) {
+        const std::string select = "SELECT " + list + (list.empty() ? "" : ", ") + "rowid" + from;
+        plan.sql = select + " WHERE rowid > ?1 ORDER BY rowid";
+        plan.rowSql = select + " WHERE rowid = ?1";
+        plan.keysetByRowid = true;
+        if (type == RecordsetType::Table || type == RecordsetType::Dynaset)
+            plan.baseTable = table.name;
+        else
+            plan.readOnlyReason = "it was opened as a snapshot or forward-only recordset";
+    } else {
+        plan.sql = "SELECT " + list + from;
+        plan.readOnlyReason = "'" + table.name + "' has no row identity to write back through";
+    }
+    plan.countSql = "SELECT count(*)" + from;
+    return plan;
+}
+
+RecordsetPlan planForStatement(Database::Impl& db, const std::string& jetSql,
+                               const std::string& source, RecordsetType type,
+                               const ParameterValues& params) {
+    jetsql::Translation t = jetsql::translate(jetSql, *db.schema);
+    if (t.kind != jetsql::StatementKind::Select)
+        throw JetError(JetErrorCode::InvalidOperation,
+                       "An action statement returns no records; run it with Execute instead of "
+                       "opening a recordset on it",
+                       "Database");
+    db.checkReadable(t.tablesRead, "Database");
+    RecordsetPlan plan;
+    plan.source = source;
+    plan.type = type;
+    plan.parameters = parameterValues(t, params, "Database");
+    for (const auto& c : t.columns)
+        plan.columns.push_back({c.name, c.type, c.baseColumn});
+    plan.countSql = "SELECT count(*) FROM (" + t.sql + ")";
+    plan.sql = std::move(t.sql);
+    if (t.baseTable && (type == RecordsetType::Table || type == RecordsetType::Dynaset)) {
+        plan.baseTable = t.baseTable;
+        plan.rowSql = std::move(t.rowSql);
+    } else if (t.baseTable) {
+        plan.readOnlyReason = "it was opened as a snapshot or forward-only recordset";
+    } else {
+        plan.readOnlyReason = "its rows do not come from one table row for row (a join, "
+                              "grouping, DISTINCT, TOP, UNION or a calculated source)";
+    }
+    return plan;
+}
+
+} // namespace
+
+RecordsetPlan planRecordset(Database::Impl& db, const std::string& source, RecordsetType type,
+                            const ParameterValues& params) {
+    const std::string_view text = trimmed(source);
+    if (!looksLikeStatement(text)) {
+        const std::string name = unbracketed(text);
+        if (auto table = db.schema->findTable(name)) return planForTable(db, *table, source, type);
+        if (auto query = db.schema->findQuery(name))
+            return planForStatement(db, query->jetSql, source, type, params);
+        throw JetError(JetErrorCode::InputTableNotFound,
+                       "Cannot find the table or query '" + name +
+                           "'; check that it exists and that its name is spelled correctly",
+                       "Database");
+    }
+    return planForStatement(db, std::string(text), source, type, params);
+}
+
+std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
+                                const ParameterValues& params) {
+    jetsql::Translation t = jetsql::translate(jetSql, *db.schema);
+    if (t.kind == jetsql::StatementKind::Select)
+        throw JetError(kCannotExecuteSelect,
+                       "Cannot execute a select query; open it as a recordset instead", "Database");
+    db.requireWritable("Database");
+    db.checkReadable(t.tablesRead, "Database");
+    const std::vector<Value> values = parameterValues(t, params, "Database");
+    db.releaseCursors();
+
+    // A make-table query is two statements; they succeed or fail together.
+    execSql(db.db, "SAVEPOINT tabulon_execute");
+    std::int64_t affected = 0;
+    try {
+        const char* tail = t.sql.c_str();
+        const char* end = tail + t.sql.size();
+        while (tail < end) {
+            Statement stmt(db.db, tail, end, "Database");
+            if (!stmt) break; // only blanks were left
+            const int count = sqlite3_bind_parameter_count(stmt.get());
+            for (int i = 1; i <= count && i <= static_cast<int>(values.size()); ++i)
+                stmt.bindValue(i, values[static_cast<std::size_t>(i - 1)]);
+            while (stmt.step()) {
+            }
+            affected = sqlite3_changes64(db.db);
+        }
+        if (t.kind != jetsql::StatementKind::Insert && t.kind != jetsql::StatementKind::Update &&
+            t.kind != jetsql::StatementKind::Delete && t.kind != jetsql::StatementKind::SelectInto)
+            affected = 0;
+        execSql(db.db, "RELEASE tabulon_execute");
+    } catch (...) {
+        sqlite3_exec(db.db, "ROLLBACK TO tabulon_execute; RELEASE tabulon_execute", nullptr,
+                     nullptr, nullptr);
+        throw;
+    }
+    return affected;
+}
+
+} // namespace tabulon::engine
