@@ -1,0 +1,123 @@
+#include "CsvOutput.h"
+
+#include "core/base/JetDate.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace tabulon::tools {
+
+namespace {
+
+void appendText(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+template <typename T>
+void appendNumber(std::string& out, T v) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, result.ptr);
+}
+
+void appendCurrency(std::string& out, Currency c) {
+    std::int64_t scaled = c.scaled;
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    appendNumber(out, scaled / 10000);
+    std::int64_t fraction = scaled % 10000;
+    if (fraction == 0) return;
+    char digits[5] = {};
+    for (int i = 3; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    int length = 4;
+    while (length > 0 && digits[length - 1] == '0')
+        --length;
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+void appendCsvField(std::string& out, const Value& value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (value.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+    case VarType::Object:
+        break;
+    case VarType::Boolean:
+        out += value.asBoolean() ? "True" : "False";
+        break;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+        appendNumber(out, value.asInteger());
+        break;
+    case VarType::Single:
+        appendNumber(out, static_cast<float>(value.asDouble()));
+        break;
+    case VarType::Double:
+        appendNumber(out, value.asDouble());
+        break;
+    case VarType::Currency:
+        appendCurrency(out, value.asCurrency());
+        break;
+    case VarType::Date:
+        out += toIsoText(value.asDate());
+        break;
+    case VarType::String:
+        appendText(out, value.asText());
+        break;
+    case VarType::ByteArray:
+        for (auto b : value.asBytes()) {
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+        break;
+    }
+}
+
+std::int64_t writeCsv(engine::Recordset& rs, std::FILE* out) {
+    constexpr std::size_t kFlushAt = 1 << 20;
+    std::string buffer;
+    buffer.reserve(kFlushAt + 4096);
+    auto& fields = rs.GetFields();
+    const int count = fields.Count();
+    for (int i = 0; i < count; ++i) {
+        if (i) buffer += ',';
+        appendText(buffer, fields[i].Name());
+    }
+    buffer += "\r\n";
+    std::int64_t records = 0;
+    while (!rs.EOF_()) {
+        for (int i = 0; i < count; ++i) {
+            if (i) buffer += ',';
+            appendCsvField(buffer, fields[i].GetValue());
+        }
+        buffer += "\r\n";
+        ++records;
+        if (buffer.size() >= kFlushAt) {
+            std::fwrite(buffer.data(), 1, buffer.size(), out);
+            buffer.clear();
+        }
+        rs.MoveNext();
+    }
+    std::fwrite(buffer.data(), 1, buffer.size(), out);
+    return records;
+}
+
+} // namespace tabulon::tools
