@@ -5,7 +5,7 @@
 
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
-#include "core/shell/SampleDatabaseWriter.h"
+#include "core/data/engine/SampleDatabase.h"
 
 #include <cerrno>
 #include <cstring>
@@ -116,7 +116,7 @@ const std::vector<OperatorRow>& defaultOperatorRows() {
 void ensureSettingsDatabase(const std::string& path, const std::string& sampleDatabasePath) {
     std::error_code ec;
     if (!sampleDatabasePath.empty() && !fs::exists(sampleDatabasePath, ec))
-        writeSampleDatabaseFile(sampleDatabasePath);
+        engine::writeSampleDatabase(sampleDatabasePath);
     if (fs::exists(path, ec)) return;
 
     const fs::path target(path);

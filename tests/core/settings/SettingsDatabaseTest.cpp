@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "core/data/engine/DBEngine.h"
 #include "core/shell/SettingsDatabase.h"
@@ -81,6 +81,7 @@ TEST_F(SettingsDatabaseTest, NewFileHasEveryTableQueryAndRow) {
               (std::set<std::string>{"AND", "OR", "NOT"}));
 
     // Nothing is left beside the file.
+    db->Close();
     for (const auto& entry : fs::directory_iterator(m_dir.path()))
         EXPECT_TRUE(entry.path().filename() == "Tabulon.mdb" ||
                     entry.path().filename() == "Sample.mdb")
@@ -106,6 +107,19 @@ TEST_F(SettingsDatabaseTest, GetControlEditsTheDefaultsRecord) {
     EXPECT_EQ(rs->Collect("Startup Image File"), Value::text("people.mdb"));
     rs->MoveLast();
     EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_F(SettingsDatabaseTest, MissingSampleIsWritten) {
+    fs::remove(m_sample);
+    ensureSettingsDatabase(m_settings, m_sample);
+    auto sample = DBEngine::OpenDatabase(m_sample);
+    EXPECT_GT(sample->TableDefs().Count(), 0);
+    // Asking again changes neither file.
+    const auto settingsTime = fs::last_write_time(m_settings);
+    const auto sampleTime = fs::last_write_time(m_sample);
+    ensureSettingsDatabase(m_settings, m_sample);
+    EXPECT_EQ(fs::last_write_time(m_settings), settingsTime);
+    EXPECT_EQ(fs::last_write_time(m_sample), sampleTime);
 }
 
 TEST_F(SettingsDatabaseTest, AnExistingFileIsNeverTouched) {
