@@ -1,0 +1,133 @@
+#include "core/data/jetfile/AccessFileReader.h"
+
+#include "core/base/JetError.h"
+#include "core/data/engine/DBEngine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace tabulon::jetfile {
+
+namespace {
+
+std::uint64_t fnv1a(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// The copies of one Access file share this prefix, whatever its size and time.
+std::string prefixFor(const std::string& absolutePath) {
+    return hex(fnv1a(absolutePath)) + "-";
+}
+
+std::string uniqueTemporary(const std::string& finalPath) {
+    static std::atomic<unsigned> counter{0};
+    return finalPath + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+void removeOlderCopies(const fs::path& folder, const std::string& prefix, const fs::path& keep) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.path() != keep &&
+            name.find(".part-") == std::string::npos)
+            fs::remove(entry.path(), ec);
+    }
+}
+
+} // namespace
+
+std::string cacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return (fs::path(xdg) / "tabulon").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : "/tmp") / ".cache" / "tabulon").string();
+}
+
+std::string defaultHelperPath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "tabulon-jetread";
+    return (self.parent_path() / "tabulon-jetread").string();
+}
+
+std::string cachePathFor(const std::string& accessFile) {
+    struct stat st {};
+    if (stat(accessFile.c_str(), &st) != 0)
+        throw JetError::make(JetErrorCode::FileNotFound, accessFile, "DBEngine");
+    std::error_code ec;
+    fs::path absolute = fs::absolute(accessFile, ec);
+    const std::string path = ec ? accessFile : absolute.lexically_normal().string();
+    const std::string version = path + '\0' + std::to_string(st.st_size) + '\0' +
+                                std::to_string(st.st_mtim.tv_sec) + '.' +
+                                std::to_string(st.st_mtim.tv_nsec);
+    return (fs::path(cacheFolder()) / (prefixFor(path) + hex(fnv1a(version)) + ".sqlite")).string();
+}
+
+std::string openAccessFileCopy(const std::string& helperPath, const std::string& accessFile,
+                               const ProgressCallback& progress, const HelperLimits& limits) {
+    const fs::path target = cachePathFor(accessFile);
+    std::error_code ec;
+    if (fs::exists(target, ec)) return target.string();
+
+    fs::create_directories(target.parent_path(), ec);
+    if (ec)
+        throw JetError::make(JetErrorCode::DiskError,
+                             target.parent_path().string() +
+                                 " (cannot create the cache folder: " + ec.message() + ")",
+                             "DBEngine");
+    const std::string temporary = uniqueTemporary(target.string());
+    runHelper(helperPath, accessFile, temporary, progress, limits);
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        throw JetError::make(JetErrorCode::DiskError, target.string(), "DBEngine");
+    }
+    const std::string name = target.filename().string();
+    removeOlderCopies(target.parent_path(), name.substr(0, name.find('-') + 1), target);
+    return target.string();
+}
+
+void convertAccessFile(const std::string& helperPath, const std::string& accessFile,
+                       const std::string& output, const ProgressCallback& progress) {
+    std::error_code ec;
+    if (fs::exists(output, ec))
+        throw JetError::make(JetErrorCode::ObjectExists, output, "DBEngine");
+    const std::string copy = openAccessFileCopy(helperPath, accessFile, progress);
+    const std::string temporary = uniqueTemporary(output);
+    fs::copy_file(copy, temporary, ec);
+    if (!ec) fs::rename(temporary, output, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw JetError::make(JetErrorCode::DiskError, output + " (" + ec.message() + ")",
+                             "DBEngine");
+    }
+}
+
+void installAccessFileOpener(std::string helperPath, ProgressCallback progress) {
+    if (helperPath.empty()) helperPath = defaultHelperPath();
+    engine::DBEngine::setAccessFileOpener(
+        [helperPath, progress](const std::string& path, engine::FileFormat) {
+            return openAccessFileCopy(helperPath, path, progress);
+        });
+}
+
+} // namespace tabulon::jetfile

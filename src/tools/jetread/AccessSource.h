@@ -1,0 +1,69 @@
+// Reads an Access file through libmdb: its catalog, and each table row by row
+// with every value converted to what a native database stores. libmdb's own
+// text conversions are bypassed where they lose data (dates as two-digit-year
+// text, memos cut at the bind size, Null and "" alike); values are taken from
+// the cracked row and decoded here.
+#pragma once
+
+#include "core/base/DaoType.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tabulon::jetread {
+
+struct Cell {
+    enum Kind { Null, Integer, Real, Text, Blob } kind = Null;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    std::string bytes; // UTF-8 text or raw bytes
+};
+
+struct SourceColumn {
+    std::string name;
+    ColumnType type;
+    int mdbType = 0;
+    std::string unreadable; // why its values are given as Null, when they are
+};
+
+struct SourceTable {
+    std::string name;
+    std::vector<SourceColumn> columns;
+    long long expectedRows = 0;
+};
+
+struct SourceObject {
+    std::string name;
+    int mdbType = 0;      // libmdb's catalog object type
+    unsigned long id = 0; // low 24 bits of the MSysObjects Id
+};
+
+class AccessSource {
+public:
+    explicit AccessSource(const std::string& path); // throws JetError
+    ~AccessSource();
+    AccessSource(const AccessSource&) = delete;
+    AccessSource& operator=(const AccessSource&) = delete;
+
+    const std::string& format() const { return m_format; } // "Jet3", "Jet4" or "ACE"
+    std::vector<SourceObject> catalog() const;
+
+    // Reads the table's definition; throws JetError when it cannot.
+    SourceTable describe(const std::string& table);
+
+    // Calls onRow for every row, in file order, then checks the count
+    // against the table's own; throws JetError 3049 when rows are missing or
+    // a value cannot be read.
+    void readRows(const SourceTable& table,
+                  const std::function<void(const std::vector<Cell>&)>& onRow);
+
+private:
+    struct Handle; // libmdb's handle, kept out of this header
+    Handle* m_handle = nullptr;
+    std::string m_format;
+    bool m_jet3 = false;
+};
+
+} // namespace tabulon::jetread
