@@ -72,7 +72,9 @@ struct ResultColumn {
 
 struct Translation {
     StatementKind kind = StatementKind::Select;
-    std::string sql;                     // one SQLite statement
+    // One SQLite statement; for SelectInto two, separated by ";\n": the
+    // CREATE TABLE with declared types, then the INSERT ... SELECT.
+    std::string sql;
     std::vector<Parameter> parameters;   // distinct names, order of first use
     std::vector<ResultColumn> columns;   // Select only, in output order
 

@@ -1,0 +1,42 @@
+#include "core/data/jetsql/Keywords.h"
+
+#include <array>
+
+namespace tabulon::jetsql {
+namespace {
+
+// Every word here ends a name or an expression somewhere: "FROM People p
+// WHERE" needs WHERE reserved so that it is not read as the alias, and
+// "Select * From Order Details" must fail rather than read "Details" as an
+// alias of a table called Order. LEFT and RIGHT are also functions; the
+// expression parser takes them as calls when "(" follows.
+constexpr std::array<std::string_view, 52> kReserved = {
+    "ALL",        "ALTER",  "AND",    "AS",   "ASC",      "BETWEEN",     "BY",        "COLUMN",
+    "CONSTRAINT", "CREATE", "DELETE", "DESC", "DISTINCT", "DISTINCTROW", "DROP",      "EQV",
+    "EXISTS",     "FALSE",  "FROM",   "FULL", "GROUP",    "HAVING",      "IMP",       "IN",
+    "INDEX",      "INNER",  "INSERT", "INTO", "IS",       "JOIN",        "LEFT",      "LIKE",
+    "MOD",        "NOT",    "NULL",   "ON",   "OR",       "ORDER",       "OUTER",     "PARAMETERS",
+    "PIVOT",      "RIGHT",  "SELECT", "SET",  "TABLE",    "TOP",         "TRANSFORM", "TRUE",
+    "UNION",      "UPDATE", "WHERE",  "XOR",
+};
+
+} // namespace
+
+bool sameWord(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char a = word[i], b = keyword[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+bool isReservedWord(std::string_view word) {
+    for (auto k : kReserved)
+        if (sameWord(word, k)) return true;
+    return false;
+}
+
+} // namespace tabulon::jetsql

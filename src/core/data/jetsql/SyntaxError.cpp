@@ -1,0 +1,38 @@
+#include "core/data/jetsql/SyntaxError.h"
+
+#include <string>
+
+namespace tabulon::jetsql {
+namespace {
+
+constexpr std::size_t kExcerptLength = 20;
+
+// An excerpt must not cut a UTF-8 sequence in two.
+std::size_t backToCharStart(std::string_view s, std::size_t i) {
+    while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
+} // namespace
+
+void throwAt(JetErrorCode code, std::string_view sql, std::size_t pos, std::string_view what) {
+    if (pos > sql.size()) pos = sql.size();
+    std::string detail(what);
+    detail += " at character " + std::to_string(pos + 1);
+    if (pos < sql.size()) {
+        std::size_t end = backToCharStart(sql, std::min(sql.size(), pos + kExcerptLength));
+        if (end <= pos) end = sql.size() < pos + kExcerptLength ? sql.size() : pos + kExcerptLength;
+        std::string excerpt(sql.substr(pos, end - pos));
+        detail += ", near '" + excerpt + (end < sql.size() ? "...'" : "'");
+    } else {
+        detail += ", at the end of the statement";
+    }
+    throw JetError::make(code, detail, std::string(kErrorSource));
+}
+
+void throwPlain(JetErrorCode code, std::string_view detail) {
+    throw JetError::make(code, detail, std::string(kErrorSource));
+}
+
+} // namespace tabulon::jetsql
