@@ -1,0 +1,128 @@
+// The operator lists and the commands that turn the query form into SQL and
+// show the answer: buildSQL, "Run ", "SQL ", "Answer Table ", "Show All
+// Records" and the reminder when there is nothing to run.
+#include "ui/query/sqlForm2.h"
+
+#include "core/data/engine/DBEngine.h"
+#include "core/data/sqlmodule/Globals.h"
+#include "core/data/sqlmodule/SQLmodule.h"
+#include "core/data/sqlmodule/SqlText.h"
+#include "ui/shell/ErrorReport.h"
+#include "ui/shell/ProgramState.h"
+#include "ui/shell/Services.h"
+#include "ui/views/DataControl.h"
+#include "ui/views/Grid.h"
+#include "ui/views/GridSizing.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace tabulon::ui {
+
+QString sqlForm2::selectedText(QListWidget* list) {
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void sqlForm2::buildComboListOps1(int i) {
+    m_op1[i]->clear();
+    g_database = engine::DBEngine::OpenDatabase(g_databaseName);
+    g_recordset = g_database->OpenRecordset("Select * From Operators Where type not like'*join*';");
+    if (g_recordset->EOF_()) return;
+    g_recordset->MoveFirst();
+    while (!g_recordset->EOF_()) {
+        m_op1[i]->addItem(QString::fromStdString(g_recordset->Collect("op").toText()));
+        g_recordset->MoveNext();
+    }
+}
+
+void sqlForm2::buildComboListOps2(int i) {
+    m_op2[i]->clear();
+    for (const char* word : {"", "AND", "OR", "NOT"})
+        m_op2[i]->addItem(QString(word));
+}
+
+void sqlForm2::buildSQL() {
+    auto fillRow = [this](int row, int box, int list) {
+        ParameterRow& r = g_parameterRows[row];
+        r.table = m_selectedTable.toStdString();
+        r.field = m_fld1[box]->text().toStdString();
+        r.typeName = m_typ[box]->text().toStdString();
+        r.operatorWord = selectedText(m_op1[list]).toStdString();
+        r.value = static_cast<const SearchValueSource*>(m_searchValues[list].get());
+        r.joinWord = selectedText(m_op2[list]).toStdString();
+    };
+    if (!m_fld1[0]->text().isEmpty() || !selectedText(m_op1[0]).isEmpty()) {
+        fillRow(1, 0, 0);
+        if (!m_fld1[2]->text().isEmpty() || !selectedText(m_op1[1]).isEmpty()) fillRow(2, 2, 1);
+    }
+    if (!selectedText(m_op1[0]).isEmpty() || !selectedText(m_op1[1]).isEmpty()) {
+        const Value sql = CriteriaQuery(Value::text(m_data1->DatabaseName().toStdString()),
+                                        g_parameterRows, "sql");
+        g_currentSql = sql.toText();
+    } else {
+        m_fld1[0]->setFocus();
+    }
+}
+
+void sqlForm2::runOpt_Click() {
+    try {
+        buildSQL();
+        if (g_currentSql.empty()) {
+            noParmsMsg();
+            return;
+        }
+        m_data1->SetRecordSource(QString::fromStdString(g_currentSql));
+        m_data1->Refresh();
+        m_ct->setText(QString::number(m_data1->RecordCount()) + "  records");
+        SizeGridColumns();
+        m_grid1->viewport()->update();
+    } catch (const std::exception& e) {
+        ReportDataError(e);
+    }
+}
+
+void sqlForm2::sqlOpt_Click() {
+    try {
+        buildSQL();
+        // The SQL / Answer window comes with a later version; the statement is
+        // built and kept in g_currentSql for it.
+        if (!g_currentSql.empty()) return;
+        const QString table = m_tblGrid->Text();
+        if (table.isEmpty()) {
+            noParmsMsg();
+            return;
+        }
+        g_currentSql = tableSelectSql(table.toStdString());
+    } catch (const std::exception& e) {
+        ReportDataError(e);
+    }
+}
+
+void sqlForm2::tblOpt_Click() {
+    sqlOpt_Click();
+    refreshCT();
+    // The Table View window comes with a later version.
+}
+
+void sqlForm2::allCho_Click() {
+    const QString table = m_tblGrid->Text();
+    if (table.isEmpty()) return;
+    try {
+        m_data1->SetRecordSource(table);
+        g_currentSql = "Select * From " + fromListName(table.toStdString()) + " ; ";
+        refrshAll();
+    } catch (const std::exception& e) {
+        ReportDataError(e);
+    }
+}
+
+void sqlForm2::noParmsMsg() {
+    services().beep();
+    m_fld1[0]->setFocus();
+    services().message(QStringLiteral("Enter query parameters "), programTitle(), MessageIcon::None,
+                       MessageButtons::Ok);
+}
+
+} // namespace tabulon::ui

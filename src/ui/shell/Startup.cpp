@@ -1,0 +1,82 @@
+#include "ui/shell/Startup.h"
+
+#include "core/base/JetError.h"
+#include "core/data/engine/DBEngine.h"
+#include "core/data/jetfile/AccessFileReader.h"
+#include "core/data/sqlmodule/Globals.h"
+#include "core/shell/SettingsDatabase.h"
+#include "core/util/StringFunctions.h"
+#include "ui/query/sqlForm2.h"
+#include "ui/shell/ProgramState.h"
+#include "ui/shell/Services.h"
+#include "ui/shell/WindowRegistry.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+namespace tabulon::ui {
+
+namespace {
+
+// Qt writes "AP"/"ap" for the day half and "t" for the time zone; the core
+// knows "AM/PM" and has no zone.
+std::string toCorePattern(QString pattern) {
+    pattern.replace(QRegularExpression(QStringLiteral("\\s*t+")), QString());
+    pattern.replace(QRegularExpression(QStringLiteral("(AP|ap|A|a)")), QStringLiteral("AM/PM"));
+    return pattern.trimmed().toStdString();
+}
+
+} // namespace
+
+DateFormats dateFormatsFromLocale(const QLocale& locale) {
+    DateFormats formats;
+    formats.shortDate = toCorePattern(locale.dateFormat(QLocale::ShortFormat));
+    formats.longTime = toCorePattern(locale.timeFormat(QLocale::LongFormat));
+    if (formats.shortDate.empty()) formats.shortDate = DateFormats{}.shortDate;
+    if (formats.longTime.empty()) formats.longTime = DateFormats{}.longTime;
+    return formats;
+}
+
+bool prepareSettingsDatabase(const QString& programDir) {
+    g_databaseName = settingsDatabasePath(programDir.toStdString());
+    const std::string sample = FolderOf(g_databaseName) + "/Sample.mdb";
+    try {
+        ensureSettingsDatabase(g_databaseName, sample);
+        // Fails now, with one message, rather than halfway through the load.
+        auto settings = engine::DBEngine::OpenDatabase(g_databaseName);
+        settings->OpenRecordset("get control")->Close();
+        settings->OpenRecordset("Operators")->Close();
+        settings->OpenRecordset("Lists")->Close();
+        return true;
+    } catch (const std::exception& e) {
+        const auto* jet = dynamic_cast<const JetError*>(&e);
+        const QString detail =
+            QString::fromStdString(jet ? jet->description() : std::string(e.what()));
+        services().message(
+            "Tabulon cannot use its settings database\n" + QString::fromStdString(g_databaseName) +
+                "\n\n" + detail +
+                "\n\nMove the file aside (or delete it) and start Tabulon again: a fresh one is "
+                "created in its place.",
+            programTitle(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+}
+
+int runTabulon() {
+    setDateFormats(dateFormatsFromLocale(QLocale::system()));
+    jetfile::installAccessFileOpener({}, [](const std::string&, long long, long long) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
+    if (!prepareSettingsDatabase(QCoreApplication::applicationDirPath())) return 1;
+
+    auto* window = new sqlForm2();
+    g_queryWindow = window;
+    WindowRegistry::instance().add(window);
+    window->load();
+    const int code = QApplication::exec();
+    UnloadAllWindows();
+    return code;
+}
+
+} // namespace tabulon::ui
