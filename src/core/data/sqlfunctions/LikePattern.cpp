@@ -1,0 +1,268 @@
+// Like matching. Every token but `*` matches exactly one character, so the
+// matcher needs only the classic single backtrack point of the last star:
+// linear on most patterns and never exponential.
+#include "core/data/sqlfunctions/LikePattern.h"
+
+#include "core/base/CaseFold.h"
+
+#include <array>
+#include <cstring>
+
+namespace tabulon::sqlfn {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> makeLowerTable() {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+    return t;
+}
+constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
+
+inline unsigned char lowerByte(char c) {
+    return kLower[static_cast<unsigned char>(c)];
+}
+
+bool equalsAsciiNoCase(const char* s, const char* folded, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (lowerByte(s[i]) != static_cast<unsigned char>(folded[i])) return false;
+    return true;
+}
+
+// The first place at or after from where folded (lower case ASCII) occurs
+// in s, ignoring case. memchr finds candidates for the first letter quickly
+// in either case.
+bool containsAsciiNoCase(std::string_view s, std::string_view folded) {
+    const std::size_t m = folded.size();
+    if (m > s.size()) return false;
+    const char first = folded[0];
+    const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 32) : first;
+    const char* p = s.data();
+    const char* const last = s.data() + (s.size() - m); // the last place a match can start
+    const char* nextLower = nullptr;
+    const char* nextUpper = nullptr;
+    bool lowerDone = false;
+    bool upperDone = first == firstUpper;
+    while (p <= last) {
+        const std::size_t span = static_cast<std::size_t>(last - p) + 1;
+        if (!lowerDone && (nextLower == nullptr || nextLower < p)) {
+            nextLower = static_cast<const char*>(std::memchr(p, first, span));
+            lowerDone = nextLower == nullptr;
+        }
+        if (!upperDone && (nextUpper == nullptr || nextUpper < p)) {
+            nextUpper = static_cast<const char*>(std::memchr(p, firstUpper, span));
+            upperDone = nextUpper == nullptr;
+        }
+        const char* candidate = nullptr;
+        if (!lowerDone) candidate = nextLower;
+        if (!upperDone && (candidate == nullptr || nextUpper < candidate)) candidate = nextUpper;
+        if (candidate == nullptr) return false;
+        if (equalsAsciiNoCase(candidate + 1, folded.data() + 1, m - 1)) return true;
+        p = candidate + 1;
+    }
+    return false;
+}
+
+// An ASCII subject: folding is lower-casing a byte.
+struct AsciiSubject {
+    std::string_view text;
+    std::size_t size() const { return text.size(); }
+    char32_t raw(std::size_t i) const { return static_cast<unsigned char>(text[i]); }
+    char32_t folded(std::size_t i) const { return lowerByte(text[i]); }
+};
+
+struct DecodedSubject {
+    std::vector<char32_t> raws;
+    std::vector<char32_t> foldeds;
+    explicit DecodedSubject(std::string_view text) {
+        raws.reserve(text.size());
+        foldeds.reserve(text.size());
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t len = 0;
+            const char32_t c = decodeUtf8(text, i, len);
+            raws.push_back(c);
+            foldeds.push_back(foldCodePoint(c));
+            i += len;
+        }
+    }
+    std::size_t size() const { return raws.size(); }
+    char32_t raw(std::size_t i) const { return raws[i]; }
+    char32_t folded(std::size_t i) const { return foldeds[i]; }
+};
+
+} // namespace
+
+bool LikePattern::CharSet::contains(char32_t raw, char32_t folded) const {
+    bool found = false;
+    for (const auto& [lo, hi] : ranges) {
+        if ((raw >= lo && raw <= hi) ||
+            (folded >= foldCodePoint(lo) && folded <= foldCodePoint(hi))) {
+            found = true;
+            break;
+        }
+    }
+    return found != negated;
+}
+
+std::optional<LikePattern> LikePattern::compile(std::string_view pattern) {
+    LikePattern lp;
+    std::size_t i = 0;
+    const auto next = [&]() {
+        std::size_t len = 0;
+        const char32_t c = decodeUtf8(pattern, i, len);
+        i += len;
+        return c;
+    };
+    while (i < pattern.size()) {
+        const char32_t c = next();
+        if (c == '*') {
+            if (lp.m_tokens.empty() || lp.m_tokens.back().kind != Kind::Star)
+                lp.m_tokens.push_back({Kind::Star});
+        } else if (c == '?') {
+            lp.m_tokens.push_back({Kind::Any});
+        } else if (c == '#') {
+            lp.m_tokens.push_back({Kind::Digit});
+        } else if (c == '[') {
+            CharSet set;
+            std::vector<char32_t> members;
+            bool closed = false;
+            bool first = true;
+            while (i < pattern.size()) {
+                char32_t m = next();
+                if (m == ']') {
+                    closed = true;
+                    break;
+                }
+                if (first && m == '!' && i < pattern.size() && pattern[i] != ']') {
+                    set.negated = true;
+                    first = false;
+                    continue;
+                }
+                first = false;
+                // a-z is a range; a dash first or last is itself.
+                if (i + 1 < pattern.size() && pattern[i] == '-' && pattern[i + 1] != ']') {
+                    ++i;
+                    const char32_t hi = next();
+                    if (hi < m) return std::nullopt; // [z-a]: Jet rejects it too
+                    set.ranges.emplace_back(m, hi);
+                } else {
+                    set.ranges.emplace_back(m, m);
+                }
+            }
+            if (!closed) return std::nullopt;
+            if (set.ranges.empty() && !set.negated) continue; // [] matches the empty text
+            lp.m_sets.push_back(std::move(set));
+            lp.m_tokens.push_back({Kind::Set, static_cast<char32_t>(lp.m_sets.size() - 1)});
+        } else {
+            lp.m_tokens.push_back({Kind::Char, foldCodePoint(c)});
+        }
+    }
+
+    // Text and stars only, with ASCII text: a shape with a fast path.
+    bool plain = true;
+    std::size_t stars = 0;
+    for (const Token& t : lp.m_tokens) {
+        if (t.kind == Kind::Star)
+            ++stars;
+        else if (t.kind != Kind::Char || t.ch >= 0x80)
+            plain = false;
+    }
+    if (plain) {
+        const std::size_t size = lp.m_tokens.size();
+        const bool leading = size > 0 && lp.m_tokens.front().kind == Kind::Star;
+        const bool trailing = size > 1 && lp.m_tokens.back().kind == Kind::Star;
+        const std::size_t inner = stars - (leading ? 1 : 0) - (trailing ? 1 : 0);
+        if (size == 1 && leading)
+            lp.m_shape = Shape::All;
+        else if (inner == 0)
+            lp.m_shape = leading && trailing ? Shape::Contains
+                         : leading           ? Shape::Suffix
+                         : trailing          ? Shape::Prefix
+                                             : Shape::Exact;
+        if (lp.m_shape != Shape::General) {
+            for (const Token& t : lp.m_tokens)
+                if (t.kind == Kind::Char) lp.m_literal.push_back(static_cast<char>(t.ch));
+            // Only U+017F and U+212A fold to ASCII letters (s and k); without
+            // those letters, the bytes of a UTF-8 subject decide alone.
+            lp.m_bytewise = lp.m_literal.find_first_of("sk") == std::string::npos;
+        }
+    }
+    return lp;
+}
+
+template <typename Subject>
+bool LikePattern::matchTokens(const Subject& s) const {
+    const std::size_t n = s.size();
+    const std::size_t tokenCount = m_tokens.size();
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t p = 0;
+    std::size_t i = 0;
+    std::size_t starToken = kNone;
+    std::size_t starSubject = 0;
+    const auto tokenMatches = [&](const Token& t, std::size_t at) {
+        switch (t.kind) {
+        case Kind::Char:
+            return s.folded(at) == t.ch;
+        case Kind::Any:
+            return true;
+        case Kind::Digit:
+            return s.raw(at) >= '0' && s.raw(at) <= '9';
+        case Kind::Set:
+            return m_sets[t.ch].contains(s.raw(at), s.folded(at));
+        case Kind::Star:
+            break;
+        }
+        return false;
+    };
+    while (i < n) {
+        if (p < tokenCount && m_tokens[p].kind == Kind::Star) {
+            starToken = p++;
+            starSubject = i;
+        } else if (p < tokenCount && tokenMatches(m_tokens[p], i)) {
+            ++p;
+            ++i;
+        } else if (starToken != kNone) {
+            p = starToken + 1;
+            i = ++starSubject;
+        } else {
+            return false;
+        }
+    }
+    while (p < tokenCount && m_tokens[p].kind == Kind::Star)
+        ++p;
+    return p == tokenCount;
+}
+
+bool LikePattern::matchBytes(std::string_view s) const {
+    const std::string_view lit = m_literal;
+    switch (m_shape) {
+    case Shape::All:
+        return true;
+    case Shape::Exact:
+        return s.size() == lit.size() && equalsAsciiNoCase(s.data(), lit.data(), lit.size());
+    case Shape::Prefix:
+        return s.size() >= lit.size() && equalsAsciiNoCase(s.data(), lit.data(), lit.size());
+    case Shape::Suffix:
+        return s.size() >= lit.size() &&
+               equalsAsciiNoCase(s.data() + (s.size() - lit.size()), lit.data(), lit.size());
+    case Shape::Contains:
+        return containsAsciiNoCase(s, lit);
+    case Shape::General:
+        break;
+    }
+    return false;
+}
+
+bool LikePattern::matches(std::string_view subject) const {
+    if (m_shape == Shape::All) return true;
+    if (m_shape != Shape::General) {
+        if (m_bytewise || isAscii(subject)) return matchBytes(subject);
+        return matchTokens(DecodedSubject(subject));
+    }
+    if (isAscii(subject)) return matchTokens(AsciiSubject{subject});
+    return matchTokens(DecodedSubject(subject));
+}
+
+} // namespace tabulon::sqlfn
