@@ -280,11 +280,12 @@ void runHelper(const std::string& helperPath, const std::string& input, const st
     }
     if (state.errorCode != 0) {
         removeOutput();
+        // The helper's own text names what it met; it is kept, after our words.
+        const std::string ours(describe(JetErrorCode::CannotOpenDatabase));
         throw JetError(JetErrorCode::CannotOpenDatabase,
-                       state.errorCode == static_cast<int>(JetErrorCode::CannotOpenDatabase)
+                       state.errorText.rfind(ours, 0) == 0
                            ? state.errorText
-                           : std::string(describe(JetErrorCode::CannotOpenDatabase)) + " " + input +
-                                 " (" + state.errorText + ")",
+                           : ours + " " + input + " (" + state.errorText + ")",
                        "DBEngine");
     }
     if (WIFSIGNALED(status)) {
