@@ -17,7 +17,9 @@ std::string atomic(const std::string& sql) {
 } // namespace
 
 std::string ExprEmitter::asValue(const Emitted& e) {
-    return e.condition ? "-" + atomic(e.sql) : e.sql;
+    if (!e.condition) return e.sql;
+    std::string v = atomic(e.sql);
+    return v.front() == '-' ? "-(" + v + ")" : "-" + v; // "--" would open an SQL comment
 }
 
 void ExprEmitter::fail(const Expr& e, std::string_view what) const {
@@ -189,10 +191,17 @@ Emitted ExprEmitter::binary(const Expr& e) {
                 out.type = typeOf(DaoType::Date);
         }
     } else if (op == "-") {
-        if (isDate(l.type) || isDate(r.type)) {
-            out.sql = "jet_sub(" + a + ", " + b + ")";
-            if (isNumber(r.type)) out.type = typeOf(DaoType::Date);
-            if (isDate(r.type)) out.type = typeOf(DaoType::Double);
+        // Dates are ISO text here; Jet subtracts day counts. Day 0, 1899-12-30,
+        // is Julian day 2415018.5.
+        if (isDate(l.type) && isDate(r.type)) {
+            out.sql = "julianday(" + a + ") - julianday(" + b + ")";
+            out.type = typeOf(DaoType::Double);
+        } else if (isDate(l.type)) {
+            out.sql = "jet_add(" + a + ", -(" + b + "))";
+            out.type = typeOf(DaoType::Date);
+        } else if (isDate(r.type)) {
+            out.sql = atomic(a) + " - (julianday(" + b + ") - 2415018.5)";
+            out.type = typeOf(DaoType::Double);
         } else {
             out.sql = atomic(a) + " - " + atomic(b);
             out.type = numericResult(l.type, r.type);
@@ -232,9 +241,8 @@ Emitted ExprEmitter::predicate(const Expr& e) {
     case ExprKind::Like: {
         Emitted p = emit(*e.args[1]);
         out.aggregate = out.aggregate || p.aggregate;
-        // jet_like gives -1/0 like any Jet boolean; as a condition it is used as is.
+        // jet_like gives 1/0 as SQLite's own LIKE does.
         out.sql = no + "jet_like(" + asValue(v) + ", " + asValue(p) + ")";
-        out.condition = e.negated;
         return out;
     }
     case ExprKind::Between: {

@@ -56,7 +56,9 @@ public:
     CoreWriter(EmitContext& ctx, std::string_view sql, const Scope* outer)
         : m_ctx(ctx), m_sql(sql), m_outer(outer) {}
 
-    CoreResult write(const SelectCore& core, bool updatable) {
+    // distinctText: the answer drops duplicates (DISTINCT, UNION), which Jet
+    // finds without regard to letter case.
+    CoreResult write(const SelectCore& core, bool updatable, bool distinctText) {
         CoreResult r;
         r.scope = std::make_unique<Scope>();
         r.scope->outer = m_outer;
@@ -97,8 +99,9 @@ public:
         for (std::size_t i = 0; i < r.items.size(); ++i) {
             const auto& it = r.items[i];
             list += i ? ", " : "";
-            list += it.sql;
-            bool sqliteNamesIt = it.plain && it.column.name == it.column.baseColumn;
+            bool collate = (distinctText || core.distinct) && isTextual(it.column.type);
+            list += collate ? operand(it.sql) + std::string(kCollate) : it.sql;
+            bool sqliteNamesIt = !collate && it.plain && it.column.name == it.column.baseColumn;
             if (!sqliteNamesIt) list += " AS " + quoteIdentifier(it.column.name);
         }
         std::string tail;
@@ -241,9 +244,12 @@ SelectResult emitSelect(EmitContext& ctx, std::string_view sql, const SelectStat
                         const Scope* outer, bool updatable) {
     bool isUnion = select.cores.size() > 1;
     std::vector<CoreResult> cores;
+    bool anyUnion = false;
+    for (bool all : select.unionAll)
+        anyUnion = anyUnion || !all;
     for (const auto& core : select.cores) {
         CoreWriter writer(ctx, sql, outer);
-        cores.push_back(writer.write(core, updatable && !isUnion));
+        cores.push_back(writer.write(core, updatable && !isUnion, anyUnion));
     }
     SelectResult result;
     for (const auto& it : cores[0].items)
