@@ -1,6 +1,7 @@
 #include "core/data/jetsql/Lexer.h"
 
 #include "core/base/JetDate.h"
+#include "core/data/jetsql/Keywords.h"
 #include "core/data/jetsql/SyntaxError.h"
 
 namespace tabulon::jetsql {
@@ -68,10 +69,10 @@ private:
             return;
         }
         // ".5" is a number, but in "[T].5x" or "T.[5]" the dot joins names.
-        bool dotStartsNumber =
-            c == '.' && isDigit(at(m_i + 1)) &&
-            !(previous && (previous->kind == TokenKind::Word ||
-                           previous->kind == TokenKind::Bracketed || previous->isSymbol(")")));
+        bool afterName =
+            previous && ((previous->kind == TokenKind::Word && !isReservedWord(previous->text)) ||
+                         previous->kind == TokenKind::Bracketed || previous->isSymbol(")"));
+        bool dotStartsNumber = c == '.' && isDigit(at(m_i + 1)) && !afterName;
         if (isDigit(c) || dotStartsNumber) return readNumber(t);
         switch (c) {
         case '[':
