@@ -72,6 +72,14 @@ void Database::Impl::requireWritable(const char* source) const {
                        source);
 }
 
+std::int64_t Database::Impl::changeStamp() {
+    if (!dataVersion) dataVersion.emplace(db, "PRAGMA data_version");
+    dataVersion->reset();
+    const std::int64_t version = dataVersion->step() ? dataVersion->columnInt(0) : 0;
+    dataVersion->reset();
+    return version * 1000003 + localWrites;
+}
+
 void Database::Impl::releaseCursors() {
     for (auto* rs : recordsets)
         rs->releaseCursor();
@@ -124,16 +132,12 @@ void sortByName(std::vector<T>& items) {
 Collection<TableDef> Database::TableDefs() const {
     m->requireOpen("Database");
     std::vector<TableDef> tables;
-    Statement info(m->db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)");
     for (auto& name : m->schema->tableNames()) {
         TableDef def;
         def.name = name;
         def.system = isSystemName(name);
-        info.reset();
-        info.bindText(1, name);
-        while (info.step())
-            def.fields.push_back({info.columnText(0), columnTypeFromDeclared(info.columnText(1)),
-                                  info.columnInt(2) != 0});
+        for (auto& c : readColumns(m->db, name))
+            def.fields.push_back({c.name, c.type, c.notNull});
         tables.push_back(std::move(def));
     }
     sortByName(tables);
@@ -221,6 +225,7 @@ void Database::Close() {
     auto open = m->recordsets;
     for (auto* rs : open)
         rs->close();
+    m->dataVersion.reset();
     sqlite3_close_v2(m->db);
     m->db = nullptr;
 }

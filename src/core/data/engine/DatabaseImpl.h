@@ -4,10 +4,12 @@
 
 #include "core/data/engine/Database.h"
 #include "core/data/engine/NativeSchema.h"
+#include "core/data/engine/SqliteSupport.h"
 
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ struct Database::Impl {
     std::unique_ptr<NativeSchema> schema;
     std::int64_t recordsAffected = 0;
     std::vector<Recordset::Impl*> recordsets; // open on this connection
+    std::int64_t localWrites = 0;             // row writes made through this connection
+    std::optional<Statement> dataVersion;
+
+    // Changes whenever this or another connection has written rows since;
+    // a recordset drops its cached pages when it moves and this has changed.
+    std::int64_t changeStamp();
 
     ~Impl();
     bool isOpen() const { return db != nullptr; }

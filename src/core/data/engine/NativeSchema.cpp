@@ -6,6 +6,31 @@
 
 namespace tabulon::engine {
 
+std::vector<ColumnInfo> readColumns(sqlite3* db, const std::string& table) {
+    Statement sql(db, "SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master WHERE name = ?1");
+    sql.bindText(1, table);
+    const bool autoIncrement = sql.step() && sql.columnInt(0) != 0;
+    std::vector<ColumnInfo> columns;
+    int keyColumns = 0;
+    Statement info(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+    info.bindText(1, table);
+    std::size_t keyAt = 0;
+    while (info.step()) {
+        ColumnInfo c{info.columnText(0), columnTypeFromDeclared(info.columnText(1)),
+                     info.columnInt(2) != 0};
+        if (info.columnInt(3) > 0) {
+            ++keyColumns;
+            keyAt = columns.size();
+        }
+        columns.push_back(std::move(c));
+    }
+    if (autoIncrement && keyColumns == 1 && columns[keyAt].type.type == DaoType::Long) {
+        columns[keyAt].type.autoNumber = true;
+        columns[keyAt].notNull = false; // the engine numbers it
+    }
+    return columns;
+}
+
 void NativeSchema::refresh() const {
     Statement version(m_db, "PRAGMA schema_version");
     const int current = version.step() ? static_cast<int>(version.columnInt(0)) : 0;
@@ -25,10 +50,8 @@ void NativeSchema::refresh() const {
 jetsql::SchemaTable NativeSchema::readTable(const Entry& entry) const {
     jetsql::SchemaTable table;
     table.name = entry.name;
-    Statement info(m_db, "SELECT name, type FROM pragma_table_info(?1)");
-    info.bindText(1, entry.name);
-    while (info.step())
-        table.columns.push_back({info.columnText(0), columnTypeFromDeclared(info.columnText(1))});
+    for (auto& c : readColumns(m_db, entry.name))
+        table.columns.push_back({c.name, c.type});
     if (entry.isView) {
         table.hasRowid = false;
     } else {

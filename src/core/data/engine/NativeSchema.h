@@ -15,6 +15,16 @@
 
 namespace tabulon::engine {
 
+struct ColumnInfo {
+    std::string name;
+    ColumnType type;
+    bool notNull = false;
+};
+
+// The columns of a table as Jet sees them: an INTEGER PRIMARY KEY of a table
+// declared AUTOINCREMENT is an AutoNumber.
+std::vector<ColumnInfo> readColumns(sqlite3* db, const std::string& table);
+
 class NativeSchema : public jetsql::SchemaProvider {
 public:
     explicit NativeSchema(sqlite3* db) : m_db(db) {}

@@ -44,6 +44,7 @@ DaoType typeOfValue(const Value& v) {
 void Recordset::Impl::start() {
     // Columns whose type the statement does not tell take the declared type
     // of what they read, else the kind of the first value.
+    if (updatable) pagesStamp = database->impl().changeStamp();
     openCursor();
     std::vector<bool> undecided(plan.columns.size(), false);
     types.clear();
@@ -100,6 +101,14 @@ void Recordset::Impl::moveTo(std::int64_t target) {
     // A move abandons an unfinished Edit or AddNew, as DAO does.
     editMode = EditMode::None;
     currentDeleted = false;
+    if (updatable) {
+        // Rows written since the pages were read are read again by rowid.
+        const std::int64_t stamp = database->impl().changeStamp();
+        if (stamp != pagesStamp) {
+            pages.clear();
+            pagesStamp = stamp;
+        }
+    }
     if (target < 0) {
         at = At::Bof;
         index = -1;

@@ -91,6 +91,7 @@ void Recordset::Update() {
         if (m->dirty[c]) changed.push_back(c);
 
     dbi.releaseCursors();
+    ++dbi.localWrites;
     if (m->editMode == EditMode::AddNew) {
         std::string sql = "INSERT INTO " + table;
         if (changed.empty()) {
@@ -146,6 +147,7 @@ void Recordset::Delete() {
     sqlite3* db = m->connection();
     const std::int64_t rowid = m->rowids[static_cast<std::size_t>(m->index)];
     dbi.releaseCursors();
+    ++dbi.localWrites;
     Statement stmt(db, "DELETE FROM " + quoteIdentifier(*m->plan.baseTable) + " WHERE rowid = ?1",
                    "Recordset");
     stmt.bindInt(1, rowid);

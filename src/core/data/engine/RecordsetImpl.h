@@ -70,6 +70,7 @@ struct Recordset::Impl {
     std::deque<Page> pages; // most recently used first
     std::size_t pageSize = 256;
     std::size_t maxPages = 4;
+    std::int64_t pagesStamp = 0; // the database's change stamp when pages were read
 
     enum class At { Bof, Row, Eof };
     At at = At::Eof;

@@ -150,6 +150,7 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
     db.checkReadable(t.tablesRead, "Database");
     const std::vector<Value> values = parameterValues(t, params, "Database");
     db.releaseCursors();
+    ++db.localWrites;
 
     // A make-table query is two statements; they succeed or fail together.
     execSql(db.db, "SAVEPOINT tabulon_execute");
