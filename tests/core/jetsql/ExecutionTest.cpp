@@ -88,7 +88,10 @@ TEST_F(Execution, ValuesComeOutAsJetShowsThem) {
                      "ORDER BY ID"),
               (Rows{"adult", "minor"}));
     EXPECT_EQ(column("SELECT Nz(Name, '?') FROM People WHERE ID = 4"), Rows{"?"});
-    EXPECT_EQ(column("SELECT 7 \\ 2, 7 / 2 FROM People WHERE ID = 1"), Rows{"3"});
+    EXPECT_EQ(column("SELECT 7 \\ 2 FROM People WHERE ID = 1"), Rows{"3"});
+    EXPECT_EQ(column("SELECT 7 / 2 FROM People WHERE ID = 1"), Rows{"3.5"});
+    EXPECT_EQ(column("SELECT -2 ^ 2 FROM People WHERE ID = 1"), Rows{"-4.0"});
+    EXPECT_EQ(column("SELECT 7 Mod 3 FROM People WHERE ID = 1"), Rows{"1"});
     EXPECT_EQ(column("SELECT Born + 1 FROM People WHERE ID = 1"), Rows{"1990-01-03 00:00:00"});
     EXPECT_EQ(column("SELECT #1/3/1990# - Born FROM People WHERE ID = 1"), Rows{"1.0"});
     EXPECT_EQ(column("SELECT Born - 2 FROM People WHERE ID = 1"), Rows{"1989-12-31 00:00:00"});
