@@ -22,7 +22,7 @@ void throwAt(JetErrorCode code, std::string_view sql, std::size_t pos, std::stri
     detail += " at character " + std::to_string(pos + 1);
     if (pos < sql.size()) {
         std::size_t end = backToCharStart(sql, std::min(sql.size(), pos + kExcerptLength));
-        if (end <= pos) end = sql.size() < pos + kExcerptLength ? sql.size() : pos + kExcerptLength;
+        if (end <= pos) end = std::min(sql.size(), pos + kExcerptLength);
         std::string excerpt(sql.substr(pos, end - pos));
         detail += ", near '" + excerpt + (end < sql.size() ? "...'" : "'");
     } else {
