@@ -111,6 +111,13 @@ TEST_F(Execution, JoinsGroupsTopAndUnionsRun) {
                      "DESC"),
               (Rows{"Ann", "O'Brien"}));
     EXPECT_EQ(column("SELECT TOP 2 Name FROM People ORDER BY Age"), (Rows{"bob", "Ann"}));
+    // Ann has two orders but is one row of People.
+    EXPECT_EQ(column("SELECT DISTINCTROW People.Name FROM People INNER JOIN Orders ON "
+                     "People.ID = Orders.PersonID ORDER BY People.Name"),
+              (Rows{"Ann", "O'Brien"}));
+    EXPECT_EQ(column("SELECT DISTINCTROW Orders.Name FROM People INNER JOIN Orders ON "
+                     "People.ID = Orders.PersonID ORDER BY Orders.ID"),
+              (Rows{"pen", "ink", "Pen"}));
     EXPECT_EQ(column("SELECT TOP 50 PERCENT Name FROM People ORDER BY Age"), (Rows{"bob", "Ann"}));
     // "pen" and "Pen" are one row to Jet; which spelling survives is not defined.
     Rows names = column("SELECT Name FROM Orders UNION SELECT Name FROM People WHERE ID < 3 "

@@ -6,6 +6,7 @@
 #include "core/data/jetsql/SqlText.h"
 #include "core/data/jetsql/SyntaxError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -119,6 +120,8 @@ public:
                 tail += (i ? ", " : "") + sortTerm(ex.emit(*core.groupBy[i]));
         }
         if (core.having) tail += " HAVING " + ex.emit(*core.having).sql;
+        if (core.distinctRow && !aggregate && core.groupBy.empty() && !core.having)
+            tail += distinctRowGrouping(r.items, *r.scope);
 
         std::string head = core.distinct ? "SELECT DISTINCT " : "SELECT ";
         bool rowwise = updatable && core.from.size() == 1 &&
@@ -146,6 +149,27 @@ private:
     Emitted argOf(ExprEmitter& ex, const Expr& call) {
         if (call.args.size() != 1 || call.args[0]->kind != ExprKind::Name) return {};
         return ex.emit(*call.args[0]);
+    }
+
+    // DISTINCTROW: one answer row per distinct combination of the rows of the
+    // tables whose fields are shown. With the fields of all tables shown it
+    // changes nothing; otherwise grouping by those tables' rowids does it.
+    std::string distinctRowGrouping(const std::vector<OutputItem>& items, const Scope& scope) {
+        std::vector<std::string> used;
+        for (const auto& it : items) {
+            if (!it.plain) return {}; // fields inside expressions: not tracked, left as is
+            if (std::find(used.begin(), used.end(), it.sourceName) == used.end())
+                used.push_back(it.sourceName);
+        }
+        if (used.size() >= scope.sources.size()) return {};
+        std::string out;
+        for (const auto& name : used) {
+            const ScopeSource* s = findSource(scope, name);
+            if (!s || s->table.empty() || !m_ctx.schema().findTable(s->table).value().hasRowid)
+                return {};
+            out += (out.empty() ? " GROUP BY " : ", ") + quoteIdentifier(s->sqlName) + ".rowid";
+        }
+        return out;
     }
 
     void expandStar(const Expr& star, const Scope& scope, std::vector<OutputItem>& items) {
