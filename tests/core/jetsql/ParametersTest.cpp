@@ -29,6 +29,10 @@ TEST(Parameters, UnknownNamesBecomeNumberedParametersByFirstUse) {
         // A qualified name whose field the table lacks is asked for, as Jet does.
         {"SELECT Name FROM People WHERE People.Nickname = 'x'", {"People.Nickname"}, "?1 = 'x'"},
         {"SELECT Name, Rate * 2 FROM People", {"Rate"}, "?1 * 2"},
+        // DESC is only a keyword after a sort term.
+        {"SELECT Name FROM People ORDER BY Desc DESC",
+         {"Desc"},
+         "ORDER BY ?1 COLLATE JETNOCASE DESC"},
         {"UPDATE People SET Age = NewAge WHERE ID = Which", {"NewAge", "Which"}, "\"Age\" = ?1"},
         {"INSERT INTO People (Name) VALUES (Who)", {"Who"}, "VALUES (?1)"},
         // Parameters of a stored query come along with it.
