@@ -21,6 +21,7 @@ namespace {
 // Qt writes "AP"/"ap" for the day half and "t" for the time zone; the core
 // knows "AM/PM" and has no zone.
 std::string toCorePattern(QString pattern) {
+    pattern.replace(QChar(0x202f), ' ').replace(QChar(0x00a0), ' ');
     pattern.replace(QRegularExpression(QStringLiteral("\\s*t+")), QString());
     pattern.replace(QRegularExpression(QStringLiteral("(AP|ap|A|a)")), QStringLiteral("AM/PM"));
     return pattern.trimmed().toStdString();
