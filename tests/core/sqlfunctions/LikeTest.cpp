@@ -1,5 +1,10 @@
 #include "SqlFixture.h"
 
+#include "core/base/CaseFold.h"
+
+#include <random>
+#include <vector>
+
 namespace tabulon::test {
 namespace {
 
@@ -94,6 +99,60 @@ TEST_F(LikeTest, NoBlowUpOnManyStars) {
         pattern += "*a";
     pattern += "*b";
     EXPECT_EQ(eval("jet_like('" + subject + "', '" + pattern + "')"), "0");
+}
+
+} // namespace
+} // namespace tabulon::test
+
+namespace tabulon::test {
+namespace {
+
+// A slow, obviously right matcher for patterns of text, '?' and '*'.
+bool referenceLike(const std::u32string& s, const std::u32string& p) {
+    std::vector<std::vector<bool>> m(s.size() + 1, std::vector<bool>(p.size() + 1, false));
+    m[0][0] = true;
+    for (std::size_t j = 1; j <= p.size(); ++j)
+        m[0][j] = m[0][j - 1] && p[j - 1] == U'*';
+    for (std::size_t i = 1; i <= s.size(); ++i)
+        for (std::size_t j = 1; j <= p.size(); ++j) {
+            if (p[j - 1] == U'*')
+                m[i][j] = m[i - 1][j] || m[i][j - 1];
+            else
+                m[i][j] = m[i - 1][j - 1] &&
+                          (p[j - 1] == U'?' || foldCodePoint(p[j - 1]) == foldCodePoint(s[i - 1]));
+        }
+    return m[s.size()][p.size()];
+}
+
+std::string utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s)
+        appendUtf8(out, c);
+    return out;
+}
+
+TEST_F(LikeTest, FastPathsAgreeWithAReferenceMatcher) {
+    // Letters that fold in interesting ways: ASCII, long s, Kelvin, accents.
+    const std::u32string alphabet = U"aAsSkKnN\u017F\u212A\u00E9\u00C9 ";
+    std::mt19937 random(7);
+    const auto pick = [&](const std::u32string& from) { return from[random() % from.size()]; };
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(m_db, "SELECT jet_like(?, ?)", -1, &stmt, nullptr), SQLITE_OK);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string subject, pattern;
+        for (int k = static_cast<int>(random() % 8); k > 0; --k)
+            subject += pick(alphabet);
+        for (int k = static_cast<int>(random() % 5); k > 0; --k)
+            pattern += random() % 3 == 0 ? pick(U"*?") : pick(alphabet);
+        const std::string s = utf8(subject), p = utf8(pattern);
+        sqlite3_bind_text(stmt, 1, s.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, p.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0) == 1, referenceLike(subject, pattern))
+            << "'" << s << "' like '" << p << "'";
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
 }
 
 } // namespace

@@ -158,11 +158,14 @@ void timevalue(const Call& c) {
 void dateserial(const Call& c) {
     if (c.anyNull()) return c.setNull();
     std::int64_t year = c.whole(0);
+    const std::int64_t month = c.whole(1);
+    if (std::llabs(year) > 100000 || std::llabs(month) > 1200000)
+        mismatch("the date is out of range");
     if (year >= 0 && year <= 29)
         year += 2000;
     else if (year >= 30 && year <= 99)
         year += 1900;
-    const std::int64_t months = year * 12 + (c.whole(1) - 1);
+    const std::int64_t months = year * 12 + (month - 1);
     const std::int64_t y = floorDiv(months, 12);
     const int m = static_cast<int>(months - y * 12) + 1;
     if (y < 100 || y > 9999) mismatch("the year is out of range");

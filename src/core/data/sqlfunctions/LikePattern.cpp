@@ -73,12 +73,13 @@ struct AsciiSubject {
     char32_t folded(std::size_t i) const { return lowerByte(text[i]); }
 };
 
+// A UTF-8 subject, decoded into buffers reused from row to row.
 struct DecodedSubject {
-    std::vector<char32_t> raws;
-    std::vector<char32_t> foldeds;
-    explicit DecodedSubject(std::string_view text) {
-        raws.reserve(text.size());
-        foldeds.reserve(text.size());
+    std::vector<char32_t>& raws;
+    std::vector<char32_t>& foldeds;
+    explicit DecodedSubject(std::string_view text) : raws(rawBuffer()), foldeds(foldedBuffer()) {
+        raws.clear();
+        foldeds.clear();
         for (std::size_t i = 0; i < text.size();) {
             std::size_t len = 0;
             const char32_t c = decodeUtf8(text, i, len);
@@ -86,6 +87,14 @@ struct DecodedSubject {
             foldeds.push_back(foldCodePoint(c));
             i += len;
         }
+    }
+    static std::vector<char32_t>& rawBuffer() {
+        thread_local std::vector<char32_t> buffer;
+        return buffer;
+    }
+    static std::vector<char32_t>& foldedBuffer() {
+        thread_local std::vector<char32_t> buffer;
+        return buffer;
     }
     std::size_t size() const { return raws.size(); }
     char32_t raw(std::size_t i) const { return raws[i]; }

@@ -170,13 +170,14 @@ void replace(const Call& c) {
     if (start > chars) return c.setText({});
     std::string out;
     std::size_t pos = start - 1;
-    const std::size_t findChars = characterCount(find);
-    while (!find.empty() && limit != 0) {
-        const std::size_t at = findCharacters(text, find, pos, ignoreCase);
+    const auto haystack = codePointsOf(text, ignoreCase);
+    const auto sought = codePointsOf(find, ignoreCase);
+    while (!sought.empty() && limit != 0) {
+        const std::size_t at = findCodePoints(haystack, sought, pos);
         if (at == npos) break;
         out.append(text, starts[pos], starts[at] - starts[pos]);
         out += with;
-        pos = at + findChars;
+        pos = at + sought.size();
         if (limit > 0) --limit;
     }
     out.append(text, starts[pos], std::string::npos);

@@ -4,9 +4,7 @@
 
 namespace tabulon::sqlfn {
 
-namespace {
-
-std::vector<char32_t> codePoints(std::string_view text, bool fold) {
+std::vector<char32_t> codePointsOf(std::string_view text, bool fold) {
     std::vector<char32_t> out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -17,6 +15,8 @@ std::vector<char32_t> codePoints(std::string_view text, bool fold) {
     }
     return out;
 }
+
+namespace {
 
 bool matchesAt(const std::vector<char32_t>& hay, const std::vector<char32_t>& needle,
                std::size_t at) {
@@ -54,20 +54,24 @@ std::string_view characterSlice(std::string_view text, std::size_t first, std::s
     return text.substr(starts[first], starts[end] - starts[first]);
 }
 
-std::size_t findCharacters(std::string_view haystack, std::string_view needle, std::size_t from,
-                           bool ignoreCase) {
-    const auto hay = codePoints(haystack, ignoreCase);
-    const auto pin = codePoints(needle, ignoreCase);
+std::size_t findCodePoints(const std::vector<char32_t>& hay, const std::vector<char32_t>& pin,
+                           std::size_t from) {
     if (pin.size() > hay.size()) return std::string_view::npos;
     for (std::size_t at = from; at + pin.size() <= hay.size(); ++at)
         if (matchesAt(hay, pin, at)) return at;
     return std::string_view::npos;
 }
 
+std::size_t findCharacters(std::string_view haystack, std::string_view needle, std::size_t from,
+                           bool ignoreCase) {
+    return findCodePoints(codePointsOf(haystack, ignoreCase), codePointsOf(needle, ignoreCase),
+                          from);
+}
+
 std::size_t findLastCharacters(std::string_view haystack, std::string_view needle, std::size_t from,
                                bool ignoreCase) {
-    const auto hay = codePoints(haystack, ignoreCase);
-    const auto pin = codePoints(needle, ignoreCase);
+    const auto hay = codePointsOf(haystack, ignoreCase);
+    const auto pin = codePointsOf(needle, ignoreCase);
     if (pin.size() > hay.size()) return std::string_view::npos;
     std::size_t at = hay.size() - pin.size();
     if (from != std::string_view::npos && from < at) at = from;

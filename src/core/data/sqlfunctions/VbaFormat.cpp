@@ -453,6 +453,7 @@ std::string numberText(double value, bool whole) {
 }
 
 std::string formatNumberPattern(double value, std::string_view pattern) {
+    if (!std::isfinite(value)) return doubleText(value);
     const auto parts = sections(pattern);
     std::string_view chosen = parts[0];
     bool sign = value < 0;
