@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,9 @@ TEST_F(Execution, JoinsGroupsTopAndUnionsRun) {
                      "DESC"),
               (Rows{"Ann", "O'Brien"}));
     EXPECT_EQ(column("SELECT TOP 2 Name FROM People ORDER BY Age"), (Rows{"bob", "Ann"}));
+    Rows tied = column("SELECT TOP 1 Name FROM Orders ORDER BY PersonID");
+    std::sort(tied.begin(), tied.end());
+    EXPECT_EQ(tied, (Rows{"ink", "pen"}));
     // Ann has two orders but is one row of People.
     EXPECT_EQ(column("SELECT DISTINCTROW People.Name FROM People INNER JOIN Orders ON "
                      "People.ID = Orders.PersonID ORDER BY People.Name"),

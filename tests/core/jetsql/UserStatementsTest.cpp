@@ -36,8 +36,12 @@ TEST(UserStatements, SelectsTranslate) {
         {"SELECT IIf(Age > 30, 'old', 'young') AS Band, Nz(Name) FROM People",
          R"(SELECT CASE WHEN "People"."Age" > 30 THEN 'old' ELSE 'young' END AS "Band", )"
          R"(coalesce("People"."Name", '') AS "Expr1000", "People".rowid FROM "People")"},
+        // TOP keeps the rows that tie with the last one.
         {"SELECT TOP 5 Name FROM People ORDER BY Age DESC",
-         R"(SELECT "People"."Name" FROM "People" ORDER BY "People"."Age" DESC LIMIT 5)"},
+         R"(SELECT "Name" FROM (SELECT "People"."Name", rank() OVER (ORDER BY "People"."Age" )"
+         R"(DESC) AS "Tabulon rank" FROM "People") WHERE "Tabulon rank" <= 5 )"
+         R"(ORDER BY "Tabulon rank")"},
+        {"SELECT TOP 5 Name FROM People", R"(SELECT "People"."Name" FROM "People" LIMIT 5)"},
         {"SELECT TOP 10 PERCENT Name FROM People",
          R"(SELECT "People"."Name" FROM "People" LIMIT (SELECT (count(*) * 10 + 99) / 100 )"
          R"(FROM (SELECT "People"."Name" FROM "People")))"},

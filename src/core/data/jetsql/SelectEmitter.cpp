@@ -14,6 +14,7 @@ namespace tabulon::jetsql {
 namespace {
 
 constexpr std::string_view kCollate = " COLLATE JETNOCASE";
+constexpr std::string_view kRankColumn = "Tabulon rank";
 
 struct OutputItem {
     std::string sql;
@@ -29,6 +30,7 @@ struct CoreResult {
     std::string limit;
     std::string rowidSql; // set when rows may be updated
     std::string listSql;
+    std::string tail; // FROM ... HAVING, kept when rows may not be updated
     std::string fromSql;
     std::string baseTable;
 };
@@ -137,6 +139,8 @@ public:
             r.body = r.listSql + tail;
         } else {
             r.body = head + list + tail;
+            r.listSql = head + list;
+            r.tail = tail;
             for (auto& it : r.items)
                 it.column.baseColumn.clear();
         }
@@ -241,6 +245,16 @@ private:
     const Scope* m_outer;
 };
 
+// Jet's TOP n keeps every row that ties with the last one in the sort order.
+std::string topWithTies(const CoreResult& c, const std::string& order) {
+    std::string names;
+    for (std::size_t i = 0; i < c.items.size(); ++i)
+        names += (i ? ", " : "") + quoteIdentifier(c.items[i].column.name);
+    std::string rank = quoteIdentifier(kRankColumn);
+    return "SELECT " + names + " FROM (" + c.listSql + ", rank() OVER (" + order.substr(1) +
+           ") AS " + rank + c.tail + ") WHERE " + rank + " <= " + c.limit + " ORDER BY " + rank;
+}
+
 std::string unionOrderBy(const SelectStatement& s, const CoreResult& first, std::string_view sql) {
     std::string out;
     for (std::size_t i = 0; i < s.orderBy.size(); ++i) {
@@ -288,7 +302,12 @@ SelectResult emitSelect(EmitContext& ctx, std::string_view sql, const SelectStat
             order += order.empty() ? " ORDER BY " : ", ";
             order += sortTerm(ex.emit(*item.expr)) + (item.descending ? " DESC" : "");
         }
-        result.sql = c.body + order + (c.limit.empty() ? "" : " LIMIT " + c.limit);
+        const SelectCore& core = select.cores[0];
+        if (core.top && !core.topPercent && !core.distinct && !order.empty()) {
+            result.sql = topWithTies(c, order);
+        } else {
+            result.sql = c.body + order + (c.limit.empty() ? "" : " LIMIT " + c.limit);
+        }
         if (!c.rowidSql.empty()) {
             result.baseTable = c.baseTable;
             result.rowSql = c.listSql + " FROM " + c.fromSql + " WHERE rowid = ?";
