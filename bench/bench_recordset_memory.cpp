@@ -1,0 +1,48 @@
+// Peak memory of OpenRecordset + MoveLast + RecordCount over a table, above
+// the process before the database was opened:
+//   bench_recordset_memory FILE [TABLE]
+#include "core/base/JetError.h"
+#include "core/data/engine/DBEngine.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+long maxRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_recordset_memory FILE [TABLE]\n");
+        return 2;
+    }
+    const char* table = argc > 2 ? argv[2] : "People";
+    const long before = maxRssKiB();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        auto db = tabulon::engine::DBEngine::OpenDatabase(argv[1]);
+        auto rs = db->OpenRecordset(table);
+        rs->MoveLast();
+        const auto count = rs->RecordCount();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long after = maxRssKiB();
+        std::printf("RecordCount %lld after MoveLast in %.2f s\n", static_cast<long long>(count),
+                    seconds);
+        std::printf("peak memory: %.1f MiB before, %.1f MiB after, %.1f MiB above the empty "
+                    "process (target < 64)\n",
+                    before / 1024.0, after / 1024.0, (after - before) / 1024.0);
+    } catch (const tabulon::JetError& e) {
+        std::fprintf(stderr, "Error %d: %s\n", e.number(), e.description().c_str());
+        return 1;
+    }
+    return 0;
+}
