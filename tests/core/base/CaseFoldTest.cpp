@@ -105,3 +105,31 @@ TEST(CaseFold, CompareNoCaseIsATotalOrder) {
         }
     }
 }
+
+// Over every code point: folding is stable, and a letter, its upper case and
+// its lower case all fold alike wherever the mappings are one-to-one.
+TEST(CaseFold, TablesAreConsistentForEveryCodePoint) {
+    int folded = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const char32_t f = foldCodePoint(c);
+        ASSERT_EQ(foldCodePoint(f), f) << std::hex << static_cast<std::uint32_t>(c);
+        if (f != c) ++folded;
+        std::string text;
+        appendUtf8(text, c);
+        std::size_t length = 0;
+        ASSERT_EQ(decodeUtf8(text, 0, length), c);
+        ASSERT_EQ(length, text.size());
+        const std::string upper = upperCase(text);
+        const std::string lower = lowerCase(text);
+        // U+0130 lower-cases to "i" but folds to itself (Turkic dotted I).
+        if (c != 0x130) {
+            EXPECT_EQ(foldCase(lower), foldCase(text)) << std::hex << static_cast<std::uint32_t>(c);
+        }
+        // U+0131, the dotless i, upper-cases to I but folds to itself.
+        if (c != 0x131) {
+            EXPECT_EQ(foldCase(upper), foldCase(text)) << std::hex << static_cast<std::uint32_t>(c);
+        }
+    }
+    EXPECT_GT(folded, 1400); // Unicode 14 has about 1,480 simple folds
+}
