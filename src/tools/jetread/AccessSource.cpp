@@ -289,6 +289,19 @@ SourceTable AccessSource::describe(const std::string& name) {
         out.columns.push_back(
             {col->name, columnTypeOf(col, m_jet3), col->col_type, unreadableReason(col)});
     }
+    if (GPtrArray* indexes = mdb_read_indices(table.get())) {
+        for (unsigned i = 0; i < indexes->len; ++i) {
+            auto* index = static_cast<MdbIndex*>(g_ptr_array_index(indexes, i));
+            if (index->index_type != 1) continue; // 1: the primary key
+            for (unsigned k = 0; k < index->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
+                const int column = index->key_col_num[k] - 1; // numbered from 1
+                if (column < 0 || column >= static_cast<int>(out.columns.size()))
+                    throw damaged("the primary key of table " + name + " names no column");
+                out.primaryKey.push_back(column);
+            }
+            break;
+        }
+    }
     return out;
 }
 

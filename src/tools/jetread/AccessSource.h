@@ -31,6 +31,7 @@ struct SourceColumn {
 struct SourceTable {
     std::string name;
     std::vector<SourceColumn> columns;
+    std::vector<int> primaryKey; // column indexes, in key order
     long long expectedRows = 0;
 };
 

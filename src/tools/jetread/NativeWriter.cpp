@@ -40,16 +40,31 @@ void NativeWriter::beginTable(const SourceTable& table) {
     m_insert.reset();
     std::string create = "CREATE TABLE " + engine::quoteIdentifier(table.name) + " (";
     std::string insert = "INSERT INTO " + engine::quoteIdentifier(table.name) + " VALUES (";
+    // An AutoNumber that is the whole key becomes SQLite's row id, which the
+    // engine numbers as Jet would.
+    const bool autoNumberKey =
+        table.primaryKey.size() == 1 && table.columns[table.primaryKey[0]].type.autoNumber;
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const SourceColumn& c = table.columns[i];
         if (i) {
             create += ", ";
             insert += ", ";
         }
-        create += engine::quoteIdentifier(c.name) + " " + declaredTypeFor(c.type);
+        create += engine::quoteIdentifier(c.name) + " ";
+        if (autoNumberKey && table.primaryKey[0] == static_cast<int>(i))
+            create += "INTEGER PRIMARY KEY AUTOINCREMENT";
+        else
+            create += declaredTypeFor(c.type);
         if (c.type.type == DaoType::Text || c.type.type == DaoType::Memo)
             create += " COLLATE NOCASE";
         insert += "?" + std::to_string(i + 1);
+    }
+    if (!table.primaryKey.empty() && !autoNumberKey) {
+        create += ", PRIMARY KEY (";
+        for (size_t k = 0; k < table.primaryKey.size(); ++k)
+            create +=
+                (k ? ", " : "") + engine::quoteIdentifier(table.columns[table.primaryKey[k]].name);
+        create += ")";
     }
     engine::execSql(m_db, create + ")", "DBEngine");
     m_insert = std::make_unique<engine::Statement>(m_db, insert + ")", "DBEngine");
