@@ -175,12 +175,14 @@ void sqlForm2::buildControls() {
         auto* op1 = new QListWidget(client);
         op1->setObjectName(QStringLiteral("op1_%1").arg(i));
         op1->setSortingEnabled(true);
+        op1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         op1->setToolTip(QStringLiteral("Select a field equation operator (alphabetical)"));
         place(op1, 4200, i == 0 ? 1440 : 2610, 1755, 450);
         m_op1[i] = op1;
         auto* op2 = new QListWidget(client);
         op2->setObjectName(QStringLiteral("op2_%1").arg(i));
         op2->setSortingEnabled(true);
+        op2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         op2->setToolTip(QStringLiteral("Select a parameter join operator(alphabetical)"));
         place(op2, 4200, i == 0 ? 1935 : 3105, 1755, 450);
         m_op2[i] = op2;
