@@ -123,7 +123,7 @@ NamedSource resolveNamedSource(EmitContext& ctx, std::string_view sql, const std
         n.source.table = t->name;
         for (const auto& c : t->columns)
             n.source.columns.push_back({c.name, c.type});
-        n.hasRowid = t->hasRowid;
+        n.source.hasRowid = t->hasRowid;
         ctx.noteRead(t->name);
         return n;
     }

@@ -20,6 +20,7 @@ struct ScopeSource {
     std::string sqlName; // what the SQLite text calls it (empty: an unnamed subquery)
     std::string table;   // stored table name when it is a plain table
     std::vector<ScopeColumn> columns;
+    bool hasRowid = false; // a stored table whose rows SQLite numbers
 };
 
 struct OutputAlias {

@@ -126,12 +126,10 @@ public:
             tail += distinctRowGrouping(r.items, *r.scope);
 
         std::string head = core.distinct ? "SELECT DISTINCT " : "SELECT ";
-        bool rowwise = updatable && core.from.size() == 1 &&
-                       core.from[0]->kind == TableRef::Kind::Named && core.groupBy.empty() &&
-                       !core.having && !aggregate && !core.distinct && !core.top &&
-                       core.into.empty() && r.scope->sources.size() == 1 &&
-                       !r.scope->sources[0].table.empty() &&
-                       m_ctx.schema().findTable(r.scope->sources[0].table).value().hasRowid;
+        bool rowwise =
+            updatable && core.from.size() == 1 && core.from[0]->kind == TableRef::Kind::Named &&
+            core.groupBy.empty() && !core.having && !aggregate && !core.distinct && !core.top &&
+            core.into.empty() && r.scope->sources.size() == 1 && r.scope->sources[0].hasRowid;
         if (rowwise) {
             r.rowidSql = quoteIdentifier(r.scope->sources[0].sqlName) + ".rowid";
             r.baseTable = r.scope->sources[0].table;
@@ -169,8 +167,7 @@ private:
         std::string out;
         for (const auto& name : used) {
             const ScopeSource* s = findSource(scope, name);
-            if (!s || s->table.empty() || !m_ctx.schema().findTable(s->table).value().hasRowid)
-                return {};
+            if (!s || !s->hasRowid) return {};
             out += (out.empty() ? " GROUP BY " : ", ") + quoteIdentifier(s->sqlName) + ".rowid";
         }
         return out;

@@ -32,7 +32,6 @@ struct NamedSource {
     std::string sql; // "Stored" or "(SELECT ...)"
     ScopeSource source;
     bool isQuery = false;
-    bool hasRowid = false;
 };
 NamedSource resolveNamedSource(EmitContext& ctx, std::string_view sql, const std::string& name,
                                std::size_t pos);
