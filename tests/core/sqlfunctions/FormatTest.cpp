@@ -82,6 +82,8 @@ TEST_F(FormatTest, DatePatterns) {
         {"jet_format('2024-03-05 14:07:09', 'ttttt')", "'2:07:09 PM'"},
         {"jet_format('2024-03-05 14:07:09')", "'3/5/2024 2:07:09 PM'"},
         {"jet_format(45356, 'yyyy')", "'2024'"},
+        {"jet_format('2024-03-05', 'w', 2)", "'2'"}, // weeks starting on Monday
+        {"jet_format('2021-01-01', 'ww', 2, 2)", "'53'"},
     });
 }
 

@@ -2,6 +2,7 @@
 // whole day number and seconds within the day, so adding hours near day 0
 // (where Jet's negative fractions run backwards) stays exact.
 #include "core/base/JetDate.h"
+#include "core/data/sqlfunctions/CalendarWeeks.h"
 #include "core/data/sqlfunctions/SqlCall.h"
 
 #include <cctype>
@@ -32,16 +33,10 @@ struct Moment {
     CivilDateTime civil;
 };
 
-std::int64_t dayNumber(int year, int month, int day) {
-    CivilDateTime c;
-    c.year = year, c.month = month, c.day = day;
-    return std::llround(toDateValue(c).days);
-}
-
 Moment momentOf(DateValue d) {
     Moment m;
     m.civil = toCivil(d);
-    m.day = dayNumber(m.civil.year, m.civil.month, m.civil.day);
+    m.day = jetDayNumber(m.civil.year, m.civil.month, m.civil.day);
     m.second = m.civil.hour * 3600 + m.civil.minute * 60 + m.civil.second;
     return m;
 }
@@ -61,11 +56,6 @@ int daysInMonth(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// Weekday 1..7 counted from firstDay (1 = Sunday). Day 1 was a Sunday.
-int weekdayOf(std::int64_t day, int firstDay) {
-    return static_cast<int>(((day - firstDay) % 7 + 7) % 7) + 1;
 }
 
 int firstDayArg(const Call& c, int i) {
@@ -98,23 +88,6 @@ Interval intervalArg(const Call& c, int i) {
     if (s == "n") return Interval::Minute;
     if (s == "s") return Interval::Second;
     mismatch("'" + c.text(i) + "' is not an interval (yyyy q m y d w ww h n s)");
-}
-
-// The day that week 1 of year starts on.
-std::int64_t firstWeekStart(int year, int firstDay, int firstWeek) {
-    const std::int64_t jan1 = dayNumber(year, 1, 1);
-    const std::int64_t start = jan1 - (weekdayOf(jan1, firstDay) - 1);
-    const std::int64_t daysInYear = 7 - (jan1 - start);
-    if (firstWeek == 2 && daysInYear < 4) return start + 7;
-    if (firstWeek == 3 && start != jan1) return start + 7;
-    return start;
-}
-
-int weekOfYear(const Moment& m, int firstDay, int firstWeek) {
-    int year = m.civil.year;
-    std::int64_t start = firstWeekStart(year, firstDay, firstWeek);
-    if (m.day < start && year > 100) start = firstWeekStart(year - 1, firstDay, firstWeek);
-    return static_cast<int>((m.day - start) / 7) + 1;
 }
 
 std::tm localNow() {
@@ -171,7 +144,7 @@ void dateserial(const Call& c) {
     if (y < 100 || y > 9999) mismatch("the year is out of range");
     const std::int64_t day = c.whole(2);
     if (day < -4000000 || day > 4000000) mismatch("the day is out of range");
-    c.setDate(fromDaySeconds(dayNumber(static_cast<int>(y), m, 1) + day - 1, 0));
+    c.setDate(fromDaySeconds(jetDayNumber(static_cast<int>(y), m, 1) + day - 1, 0));
 }
 
 void timeserial(const Call& c) {
@@ -302,13 +275,13 @@ void datepart(const Call& c) {
     case Interval::Month:
         return c.setInt(m.civil.month);
     case Interval::DayOfYear:
-        return c.setInt(m.day - dayNumber(m.civil.year, 1, 1) + 1);
+        return c.setInt(m.day - jetDayNumber(m.civil.year, 1, 1) + 1);
     case Interval::Day:
         return c.setInt(m.civil.day);
     case Interval::Weekday:
         return c.setInt(weekdayOf(m.day, firstDay));
     case Interval::Week:
-        return c.setInt(weekOfYear(m, firstDay, firstWeek));
+        return c.setInt(weekOfYear(m.day, m.civil.year, firstDay, firstWeek));
     case Interval::Hour:
         return c.setInt(m.civil.hour);
     case Interval::Minute:

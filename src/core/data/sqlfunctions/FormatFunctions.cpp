@@ -49,7 +49,14 @@ FormatSubject subjectOf(const Call& c, int i) {
 
 void format(const Call& c) {
     const std::string pattern = c.has(1) && !c.isNull(1) ? c.text(1) : std::string();
-    const auto out = vbaFormat(subjectOf(c, 0), pattern);
+    const std::int64_t firstDay = c.wholeOr(2, 1);
+    const std::int64_t firstWeek = c.wholeOr(3, 1);
+    if (firstDay < 0 || firstDay > 7) mismatch("first day of week must be 0 to 7");
+    if (firstWeek < 0 || firstWeek > 3) mismatch("first week of year must be 0 to 3");
+    // 0 means the system's choice: Sunday, and the week of January 1.
+    const auto out =
+        vbaFormat(subjectOf(c, 0), pattern, firstDay == 0 ? 1 : static_cast<int>(firstDay),
+                  firstWeek == 0 ? 1 : static_cast<int>(firstWeek));
     if (!out) return c.setNull();
     c.setText(*out);
 }

@@ -5,6 +5,7 @@
 
 #include "core/base/CaseFold.h"
 #include "core/base/JetDate.h"
+#include "core/data/sqlfunctions/CalendarWeeks.h"
 #include "core/data/sqlfunctions/SqlCall.h"
 #include "core/data/sqlfunctions/Utf8Text.h"
 
@@ -469,14 +470,15 @@ std::string formatNumberPattern(double value, std::string_view pattern) {
     return out;
 }
 
-std::string formatDatePattern(DateValue date, std::string_view pattern) {
+std::string formatDatePattern(DateValue date, std::string_view pattern, int firstDay,
+                              int firstWeek) {
     const auto tokens = parseDatePattern(pattern);
     bool twelveHour = false;
     for (const auto& t : tokens)
         twelveHour = twelveHour || t.kind == DateToken::AmPm;
     const CivilDateTime c = toCivil(date);
     const std::int64_t day = dayNumberOf(c);
-    const int weekday = static_cast<int>(((day - 1) % 7 + 7) % 7); // 0 = Sunday
+    const int weekday = weekdayOf(day, 1) - 1; // 0 = Sunday
     std::string out;
     for (const auto& t : tokens) {
         switch (t.kind) {
@@ -496,16 +498,11 @@ std::string formatDatePattern(DateValue date, std::string_view pattern) {
                 out += formatDatePattern(date, "dddd, mmmm d, yyyy");
             break;
         case DateToken::Weekday:
-            appendNumber(out, weekday + 1, 1);
+            appendNumber(out, weekdayOf(day, firstDay), 1);
             break;
-        case DateToken::Week: {
-            CivilDateTime jan1 = c;
-            jan1.month = jan1.day = 1;
-            const std::int64_t first = dayNumberOf(jan1);
-            const std::int64_t firstWeekStart = first - ((first - 1) % 7 + 7) % 7;
-            appendNumber(out, static_cast<long>((day - firstWeekStart) / 7 + 1), 1);
+        case DateToken::Week:
+            appendNumber(out, weekOfYear(day, c.year, firstDay, firstWeek), 1);
             break;
-        }
         case DateToken::Month:
             if (t.count <= 2)
                 appendNumber(out, c.month, t.count);
@@ -632,7 +629,8 @@ std::string formatTextPattern(std::string_view text, std::string_view pattern) {
     return out;
 }
 
-std::optional<std::string> vbaFormat(const FormatSubject& subject, std::string_view pattern) {
+std::optional<std::string> vbaFormat(const FormatSubject& subject, std::string_view pattern,
+                                     int firstDay, int firstWeek) {
     using Kind = FormatSubject::Kind;
     if (subject.kind == Kind::Null) {
         const auto parts = sections(pattern);
@@ -677,7 +675,7 @@ std::optional<std::string> vbaFormat(const FormatSubject& subject, std::string_v
     if (subject.kind == Kind::Text) return subject.text; // VBA leaves such text alone
     if (isDate || isDatePattern(pattern)) {
         if (!hasUnquoted(pattern, "0#") || !isDate)
-            return formatDatePattern(date, sections(pattern)[0]);
+            return formatDatePattern(date, sections(pattern)[0], firstDay, firstWeek);
         return formatNumberPattern(subject.date.days, pattern);
     }
     return formatNumberPattern(subject.number, pattern);

@@ -25,10 +25,14 @@ struct FormatSubject {
 };
 
 // nullopt when the answer is Null (a Null subject without a null section).
-std::optional<std::string> vbaFormat(const FormatSubject& subject, std::string_view pattern);
+// firstDay and firstWeek are Format's third and fourth arguments, as for
+// DatePart (1 = Sunday; 1 = the week of January 1).
+std::optional<std::string> vbaFormat(const FormatSubject& subject, std::string_view pattern,
+                                     int firstDay = 1, int firstWeek = 1);
 
 std::string formatNumberPattern(double value, std::string_view pattern);
-std::string formatDatePattern(DateValue date, std::string_view pattern);
+std::string formatDatePattern(DateValue date, std::string_view pattern, int firstDay = 1,
+                              int firstWeek = 1);
 std::string formatTextPattern(std::string_view text, std::string_view pattern);
 
 // The VBA text of a number: whole numbers without a point, others with up
