@@ -36,7 +36,8 @@ struct ParameterRow {
 };
 
 // Kind words (lower case, matched exactly):
-//   "count","ct"                 the record count (errors ignored: Empty)
+//   "count","ct"                 the record count (errors ignored: Empty); with
+//                                a named field, the Count([T].F) it computes
 //   "get","return","value","val" column resultField of the first record;
 //                                the recordset stays in g_recordset
 //   "sql","string","source","filter","fltr"  the statement text

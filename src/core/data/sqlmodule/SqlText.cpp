@@ -1,6 +1,7 @@
 #include "core/data/sqlmodule/SqlText.h"
 
 #include "core/base/JetError.h"
+#include "core/data/jetsql/Keywords.h"
 
 #include <algorithm>
 #include <array>
@@ -67,7 +68,10 @@ bool isReservedWord(std::string_view word) {
     std::string upper(word);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return std::find(kReservedWords.begin(), kReservedWords.end(), upper) != kReservedWords.end();
+    // The translator's own list decides what this engine refuses; ours adds
+    // the words Jet itself refuses, so a statement also reads well in Access.
+    return std::find(kReservedWords.begin(), kReservedWords.end(), upper) != kReservedWords.end() ||
+           jetsql::isReservedWord(word);
 }
 
 bool isPlainName(std::string_view name) {
