@@ -1,0 +1,121 @@
+// The query window over a large table: time from the table click to the
+// count and to the first painted screen of the answer grid, then scrolling
+// to the last row and sorting, and the process's peak memory. Prints figures.
+//   bench_ui_answer DATABASE [TABLE]   (TABLE defaults to People)
+#include "core/data/sqlmodule/Globals.h"
+#include "core/shell/SettingsDatabase.h"
+#include "ui/query/sqlForm2.h"
+#include "ui/shell/Services.h"
+#include "ui/shell/WindowRegistry.h"
+#include "ui/views/Grid.h"
+#include "ui/views/GridModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace tabulon;
+using namespace tabulon::ui;
+
+namespace {
+
+// Answers every message box at once and prints it, so nothing blocks.
+class PrintingServices : public Services {
+public:
+    MessageAnswer message(const QString& text, const QString&, MessageIcon,
+                          MessageButtons) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return MessageAnswer::Ok;
+    }
+    QString openFileName(const QString&, const QString&, const QString&,
+                         const QStringList&) override {
+        return {};
+    }
+    QString folderName(const QString&) override { return {}; }
+    void beep() override {}
+    void setClipboardText(const QString&) override {}
+    bool startProgram(const QString&) override { return false; }
+    bool openWebAddress(const QString&) override { return false; }
+    bool exitSession(ExitCommand) override { return false; }
+};
+
+double peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_ui_answer DATABASE [TABLE]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    const QString table = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("People");
+
+    PrintingServices printing;
+    setServices(&printing);
+    QTemporaryDir settings;
+    g_databaseName = settings.filePath("Tabulon.mdb").toStdString();
+    ensureSettingsDatabase(g_databaseName, settings.filePath("Sample.mdb").toStdString());
+
+    auto* window = new sqlForm2();
+    WindowRegistry::instance().add(window);
+    window->load();
+    window->findChild<QLineEdit*>("filename0")->setText(database);
+    window->filename0_Click();
+    auto* tables = window->findChild<Grid*>("tblGrid");
+    auto* answer = window->findChild<Grid*>("Grid1");
+    int row = -1;
+    for (int r = 1; r < tables->Rows(); ++r)
+        if (tables->TextMatrix(r, 0) == table) row = r;
+    if (row < 0) {
+        std::fprintf(stderr, "no table %s in %s\n", qPrintable(table), qPrintable(database));
+        return 1;
+    }
+    const double baseline = peakMiB();
+
+    tables->SetRow(row);
+    QElapsedTimer timer;
+    timer.start();
+    window->tblGrid_Click();  // fields, refresh, column sizing and the count
+    const double toCount = seconds(timer);
+    answer->grab();  // paints the first screen of the answer
+    const double toPaint = seconds(timer);
+    const QString count = window->findChild<QLabel*>("ct")->text();
+
+    timer.restart();
+    answer->scrollToBottom();
+    answer->grab();
+    const double toEnd = seconds(timer);
+    const QString last = answer->TextMatrix(answer->Rows() - 1, 1);
+
+    answer->SetRow(1);
+    answer->SetCol(2);
+    timer.restart();
+    answer->Sort(2);
+    answer->scrollToTop();
+    answer->grab();
+    const double toSort = seconds(timer);
+
+    std::printf("%s: count \"%s\" %.3f s, first screen %.3f s, last row (ID %s) %.3f s, "
+                "sort descending %.3f s, rows fetched %lld, peak %.1f MiB (%.1f MiB before the "
+                "click)\n",
+                qPrintable(table), qPrintable(count), toCount, toPaint, qPrintable(last), toEnd,
+                toSort, static_cast<long long>(answer->gridModel()->rowsFetched()), peakMiB(),
+                baseline);
+    UnloadAllWindows();
+    return 0;
+}
