@@ -184,6 +184,10 @@ TEST(CriteriaStatement, UserTextNeverBecomesCode) {
     }
     // Names that cannot be bracketed, and join words that are not words.
     EXPECT_THROW(criteriaStatement(form(row("a]b", "vbLong", "=", "1"))), JetError);
+    // No table chosen: a clear error instead of "Select * From ;".
+    std::vector<ParameterRow> noTable = form(row("A", "vbLong", "=", "1"));
+    noTable[1].table.clear();
+    EXPECT_THROW(criteriaStatement(noTable), JetError);
     EXPECT_THROW(criteriaStatement(form(row("A", "vbLong", "=", "1", "", "x]y"))), JetError);
     EXPECT_THROW(criteriaStatement(
                      form(row("A", "vbLong", "=", "1"), row("B", "vbLong", "=", "2", "OR 1=1 OR"))),

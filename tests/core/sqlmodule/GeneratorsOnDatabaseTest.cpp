@@ -1,6 +1,6 @@
 // The generated statements run on a real database, and what each kind word
 // opens, returns and leaves in the shared variables.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "core/base/JetDate.h"
 #include "core/base/JetError.h"
