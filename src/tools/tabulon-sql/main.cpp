@@ -9,6 +9,7 @@
 
 #if __has_include("core/data/jetfile/AccessFileReader.h")
 #include "core/data/jetfile/AccessFileReader.h"
+#include "core/data/jetfile/ConvertCommand.h"
 #define TABULON_HAS_ACCESS_READER 1
 #endif
 
@@ -26,7 +27,8 @@ constexpr const char* kUsage =
     "usage: tabulon-sql DATABASE STATEMENT          run a Jet SQL statement\n"
     "       tabulon-sql --translate DATABASE STATEMENT  show the SQLite text it becomes\n"
     "       tabulon-sql --create PATH                 make an empty database\n"
-    "       tabulon-sql --create-sample PATH          write the sample database\n";
+    "       tabulon-sql --create-sample PATH          write the sample database\n"
+    "       tabulon-sql --convert ACCESSFILE PATH     write a native copy of an Access file\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -73,6 +75,9 @@ int run(int argc, char** argv) {
         engine::DBEngine::CreateDatabase(argv[2])->Close();
         return 0;
     }
+#ifdef TABULON_HAS_ACCESS_READER
+    if (option == "--convert" && argc == 4) return jetfile::runConvertCommand(argv[2], argv[3]);
+#endif
     if (option == "--create-sample" && argc == 3) {
         engine::writeSampleDatabase(argv[2]);
         return 0;
