@@ -143,7 +143,7 @@ TEST(Conversion, ValuesThatBoundTextWouldLose) {
     EXPECT_EQ(query(types, "SELECT sql FROM sqlite_master WHERE name = 'Table1'")[0],
               "CREATE TABLE \"Table1\" (\"A\" TEXT(50) COLLATE NOCASE, \"B\" TEXT(100) COLLATE "
               "NOCASE, \"C\" BYTE, \"D\" SHORT, \"E\" LONG, \"F\" DOUBLE, \"G\" DATETIME, \"H\" "
-              "CURRENCY, \"I\" YESNO)");
+              "CURRENCY, \"I\" YESNO NOT NULL DEFAULT 0)");
     EXPECT_EQ(query(types, "SELECT Value FROM MSysDbProperties WHERE Name = 'SourceFormat'")[0],
               "Jet4");
     const std::string calc = convert(data / "calcFieldTestV2010.accdb", dir);
