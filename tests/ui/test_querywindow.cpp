@@ -5,6 +5,7 @@
 #include "support/UiFixture.h"
 
 #include "core/data/engine/DBEngine.h"
+#include "core/data/jetfile/AccessFileReader.h"
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/query/FieldList.h"
 #include "ui/query/sqlForm2.h"
@@ -52,6 +53,9 @@ private slots:
     void tableWithoutReadPermissionGivesOneMessage();
     void sortCommandsFollowTheFocus();
     void databaseByDialogAndRecentEntries();
+    void emptyFileBoxOpensTheDefaultDatabase();
+    void blankTableRowIsRemovedButNeverTheLast();
+    void accessFileOpensThroughTheReader();
     void recentListRanksPaths();
     void failuresAreReportedWhereTheUserActed();
     void sqlCommandBuildsTheTableStatementFirst();
@@ -309,6 +313,47 @@ void QueryWindowTest::databaseByDialogAndRecentEntries() {
     QCOMPARE(m_fake->fileDialogs.size(), dialogs + 1);
     QCOMPARE(child<QAction>("db1Opt")->text(), a);
     QVERIFY(m_fake->messages.isEmpty());
+}
+
+void QueryWindowTest::emptyFileBoxOpensTheDefaultDatabase() {
+    openByFileBox(m_fixture->createPeopleDatabase());
+    QVERIFY(isListed("Secret"));
+    openByFileBox({});
+    QCOMPARE(child<QLineEdit>("filename0")->text(), m_fixture->samplePath());
+    QVERIFY(!isListed("Secret")); // only the people database has it
+    QVERIFY(isListed("Orders"));
+    QVERIFY(m_fake->messages.isEmpty());
+}
+
+void QueryWindowTest::blankTableRowIsRemovedButNeverTheLast() {
+    auto* tables = child<Grid>("tblGrid");
+    const int rows = tables->Rows();
+    clickTable(""); // the blank row 1
+    QCOMPARE(tables->Rows(), rows - 1);
+    QVERIFY(!tables->TextMatrix(1, 0).isEmpty());
+    tables->SetRows(2);
+    tables->Clear();
+    clickTable(""); // the only row below the header stays
+    QCOMPARE(tables->Rows(), 2);
+    QVERIFY(m_fake->messages.isEmpty());
+}
+
+void QueryWindowTest::accessFileOpensThroughTheReader() {
+    const QString helper = QStringLiteral(TABULON_BINARY_DIR "/tabulon-jetread");
+    const QString access = QStringLiteral(TABULON_TESTDATA_DIR "/test2V2003.mdb");
+    if (!QFile::exists(helper) || !QFile::exists(access)) QSKIP("the Access reader is not built");
+    qputenv("XDG_CACHE_HOME", m_fixture->folder().toUtf8());
+    jetfile::installAccessFileOpener(helper.toStdString(), {});
+    openByFileBox(access);
+    auto* tables = child<Grid>("tblGrid");
+    QString firstUserTable;
+    for (int r = 2; r < tables->Rows() && firstUserTable.isEmpty(); ++r)
+        if (!tables->TextMatrix(r, 0).startsWith("MSys")) firstUserTable = tables->TextMatrix(r, 0);
+    QVERIFY(!firstUserTable.isEmpty());
+    clickTable(firstUserTable);
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+    QVERIFY(child<Grid>("Grid1")->Cols() > 1);
+    QVERIFY(child<QLabel>("ct")->text().endsWith("  records"));
 }
 
 void QueryWindowTest::recentListRanksPaths() {

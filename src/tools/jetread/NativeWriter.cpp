@@ -57,7 +57,7 @@ void NativeWriter::beginTable(const SourceTable& table) {
             create += declaredTypeFor(c.type);
         if (c.type.type == DaoType::Text || c.type.type == DaoType::Memo)
             create += " COLLATE NOCASE";
-        else if (c.type.type == DaoType::Boolean)
+        else if (c.type.type == DaoType::Boolean && c.unreadable.empty())
             create += " NOT NULL DEFAULT 0"; // Jet's Yes/No is never Null
         insert += "?" + std::to_string(i + 1);
     }

@@ -50,6 +50,29 @@ void appendCurrency(std::string& out, Currency c) {
     out.append(digits, static_cast<std::size_t>(length));
 }
 
+// YYYY-MM-DD HH:MM:SS without printf: dates are common and output is hot.
+void appendIsoDate(std::string& out, DateValue d) {
+    const CivilDateTime c = toCivil(d);
+    char text[19];
+    auto two = [&](int at, int v) {
+        text[at] = static_cast<char>('0' + v / 10 % 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    two(0, c.year / 100);
+    two(2, c.year % 100);
+    text[4] = '-';
+    two(5, c.month);
+    text[7] = '-';
+    two(8, c.day);
+    text[10] = ' ';
+    two(11, c.hour);
+    text[13] = ':';
+    two(14, c.minute);
+    text[16] = ':';
+    two(17, c.second);
+    out.append(text, sizeof text);
+}
+
 } // namespace
 
 void appendCsvField(std::string& out, const Value& value) {
@@ -77,7 +100,7 @@ void appendCsvField(std::string& out, const Value& value) {
         appendCurrency(out, value.asCurrency());
         break;
     case VarType::Date:
-        out += toIsoText(value.asDate());
+        appendIsoDate(out, value.asDate());
         break;
     case VarType::String:
         appendText(out, value.asText());

@@ -52,6 +52,8 @@ void DataControl::Refresh() {
     if (!m_recordSource.isEmpty())
         m_recordset = m_database->OpenRecordset(m_recordSource.toStdString());
     showCurrentRecord();
+    for (const auto& show : m_boundViews)
+        show();
     emit refreshed();
 }
 

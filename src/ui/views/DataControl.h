@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     std::shared_ptr<engine::Database> Database() const { return m_database; }
     // Every row of the answer, counted by the engine; -1 without a recordset.
     std::int64_t RecordCount();
+
+    // Called by Refresh after the new recordset opened; a failure there is a
+    // failure of Refresh (signals must not carry exceptions).
+    void addBoundView(std::function<void()> show) { m_boundViews.push_back(std::move(show)); }
 
     // A QLineEdit or QPlainTextEdit showing one column of the current record.
     void bind(QWidget* editor, const QString& fieldName);
@@ -72,6 +77,7 @@ private:
     std::shared_ptr<engine::Recordset> m_recordset;
     std::int64_t m_count = -1;
     std::vector<Binding> m_bindings;
+    std::vector<std::function<void()>> m_boundViews;
     QLabel* m_caption;
 };
 

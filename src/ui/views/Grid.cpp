@@ -6,6 +6,7 @@
 #include "ui/views/GridModel.h"
 
 #include <QHeaderView>
+#include <QPointer>
 
 namespace tabulon::ui {
 
@@ -158,19 +159,27 @@ void Grid::Sort(int order) {
 
 void Grid::bindTo(DataControl* dataControl) {
     m_dataControl = dataControl;
-    connect(dataControl, &DataControl::refreshed, this, &Grid::showBoundAnswer);
+    QPointer<Grid> self(this);
+    dataControl->addBoundView([self] {
+        if (self) self->showBoundAnswer();
+    });
 }
 
 void Grid::showBoundAnswer() {
     m_headerCol = -1;
     std::shared_ptr<engine::Recordset> answer;
     std::int64_t count = 0;
-    if (auto source = m_dataControl->Recordset()) {
-        // A snapshot of its own, so that paging never moves the record the
-        // data control's bound boxes show.
-        answer = m_dataControl->Database()->OpenRecordset(
-            m_dataControl->RecordSource().toStdString(), engine::RecordsetType::Snapshot);
-        count = m_dataControl->RecordCount();
+    try {
+        if (auto source = m_dataControl->Recordset()) {
+            // A snapshot of its own, so that paging never moves the record the
+            // data control's bound boxes show.
+            answer = m_dataControl->Database()->OpenRecordset(
+                m_dataControl->RecordSource().toStdString(), engine::RecordsetType::Snapshot);
+            count = m_dataControl->RecordCount();
+        }
+    } catch (const std::exception&) {
+        m_model->bind(nullptr, 0); // never a stale answer under a failed refresh
+        throw;
     }
     m_model->bind(std::move(answer), count);
     applyColumnWidths();

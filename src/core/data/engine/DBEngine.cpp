@@ -39,7 +39,9 @@ std::string formatName(FileFormat format) {
 
 sqlite3* openConnection(const std::string& path, bool readOnly, bool create) {
     sqlite3* db = nullptr;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection belongs to one Database, used from one thread at a time;
+    // SQLite's own per-call mutex would only cost time.
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

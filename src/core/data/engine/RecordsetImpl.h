@@ -106,6 +106,7 @@ struct Recordset::Impl {
     void openCursor();
     void fetch(std::int64_t target, bool toEnd);
     Row readRow(sqlite3_stmt* stmt) const;
+    void readRowInto(sqlite3_stmt* stmt, Row& row) const;
     Page* pageEndingAt(std::int64_t index);
     void loadPageByRowid(std::int64_t pageNumber);
     void loadPagesByRerun(std::int64_t firstPage, std::int64_t lastPage);

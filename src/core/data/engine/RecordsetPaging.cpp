@@ -85,6 +85,13 @@ Recordset::Impl::Row Recordset::Impl::readRow(sqlite3_stmt* stmt) const {
     return row;
 }
 
+void Recordset::Impl::readRowInto(sqlite3_stmt* stmt, Row& row) const {
+    row.deleted = false;
+    row.values.resize(types.size());
+    for (std::size_t c = 0; c < types.size(); ++c)
+        row.values[c] = readColumnValue(stmt, static_cast<int>(c), types[c].type);
+}
+
 Recordset::Impl::Page* Recordset::Impl::pageEndingAt(std::int64_t index) {
     for (auto& page : pages)
         if (page.first + static_cast<std::int64_t>(page.rows.size()) == index &&
@@ -134,7 +141,14 @@ void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
         // page is reloaded by rowid when wanted), a read-only one keeps a
         // rolling page so that the last rows are at hand after MoveLast.
         const bool wanted = toEnd ? !updatable : next / size == target / size;
-        if (wanted) {
+        if (wanted && pageSize == 1) {
+            // Forward-only: one row, its storage reused from row to row.
+            if (pages.empty()) pages.emplace_back();
+            Page& only = pages.front();
+            only.first = next;
+            only.rows.resize(1);
+            readRowInto(cursor->get(), only.rows[0]);
+        } else if (wanted) {
             if (!building ||
                 building->first + static_cast<std::int64_t>(building->rows.size()) != next ||
                 building->rows.size() >= pageSize) {

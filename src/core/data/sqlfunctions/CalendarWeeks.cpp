@@ -8,6 +8,12 @@ namespace tabulon::sqlfn {
 
 namespace {
 
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+
 // The day that week 1 of year starts on.
 std::int64_t firstWeekStart(int year, int firstDay, int firstWeek) {
     const std::int64_t jan1 = jetDayNumber(year, 1, 1);
@@ -24,6 +30,13 @@ std::int64_t jetDayNumber(int year, int month, int day) {
     CivilDateTime c;
     c.year = year, c.month = month, c.day = day;
     return std::llround(toDateValue(c).days);
+}
+
+const char* monthName(int month) {
+    return kMonthNames[month - 1];
+}
+const char* dayName(int weekday) {
+    return kDayNames[weekday - 1];
 }
 
 int weekdayOf(std::int64_t day, int firstDay) {

@@ -8,6 +8,11 @@ namespace tabulon::sqlfn {
 
 std::int64_t jetDayNumber(int year, int month, int day);
 
+// English names, as VBA gives them on a US system: month 1..12, weekday
+// 1..7 from Sunday.
+const char* monthName(int month);
+const char* dayName(int weekday);
+
 // 1..7 counted from firstDay (1 = Sunday ... 7 = Saturday).
 int weekdayOf(std::int64_t day, int firstDay);
 

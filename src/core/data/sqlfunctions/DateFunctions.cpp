@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-const char* const kMonthNames[] = {"January",   "February", "March",    "April",
-                                   "May",       "June",     "July",     "August",
-                                   "September", "October",  "November", "December"};
-const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -175,7 +169,7 @@ void weekdayname(const Call& c) {
     if (n < 1 || n > 7) mismatch("weekday must be 1 to 7");
     const bool abbreviate = c.has(1) && !c.isNull(1) && c.number(1) != 0;
     const int firstDay = firstDayArg(c, 2);
-    const std::string name = kDayNames[(n - 1 + firstDay - 1) % 7];
+    const std::string name = dayName(static_cast<int>((n - 1 + firstDay - 1) % 7) + 1);
     c.setText(abbreviate ? name.substr(0, 3) : name);
 }
 
@@ -184,7 +178,7 @@ void monthname(const Call& c) {
     const std::int64_t n = c.whole(0);
     if (n < 1 || n > 12) mismatch("month must be 1 to 12");
     const bool abbreviate = c.has(1) && !c.isNull(1) && c.number(1) != 0;
-    const std::string name = kMonthNames[n - 1];
+    const std::string name = monthName(static_cast<int>(n));
     c.setText(abbreviate ? name.substr(0, 3) : name);
 }
 

@@ -18,12 +18,6 @@ namespace tabulon::sqlfn {
 
 namespace {
 
-const char* const kMonthNames[] = {"January",   "February", "March",    "April",
-                                   "May",       "June",     "July",     "August",
-                                   "September", "October",  "November", "December"};
-const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-
 // Splits on ';' outside quotes and escapes.
 std::vector<std::string_view> sections(std::string_view pattern) {
     std::vector<std::string_view> out;
@@ -489,9 +483,9 @@ std::string formatDatePattern(DateValue date, std::string_view pattern, int firs
             if (t.count <= 2)
                 appendNumber(out, c.day, t.count);
             else if (t.count == 3)
-                out += std::string(kDayNames[weekday]).substr(0, 3);
+                out += std::string(dayName(weekday + 1)).substr(0, 3);
             else if (t.count == 4)
-                out += kDayNames[weekday];
+                out += dayName(weekday + 1);
             else if (t.count == 5)
                 out += toShortDateText(DateValue{static_cast<double>(day)});
             else
@@ -507,9 +501,9 @@ std::string formatDatePattern(DateValue date, std::string_view pattern, int firs
             if (t.count <= 2)
                 appendNumber(out, c.month, t.count);
             else if (t.count == 3)
-                out += std::string(kMonthNames[c.month - 1]).substr(0, 3);
+                out += std::string(monthName(c.month)).substr(0, 3);
             else
-                out += kMonthNames[c.month - 1];
+                out += monthName(c.month);
             break;
         case DateToken::Minute:
             appendNumber(out, c.minute, std::min(t.count, 2));
