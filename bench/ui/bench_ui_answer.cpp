@@ -51,9 +51,11 @@ double peakMiB() {
     return usage.ru_maxrss / 1024.0;
 }
 
-double seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+double seconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e9;
+}
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
@@ -90,9 +92,9 @@ int main(int argc, char* argv[]) {
     tables->SetRow(row);
     QElapsedTimer timer;
     timer.start();
-    window->tblGrid_Click();  // fields, refresh, column sizing and the count
+    window->tblGrid_Click(); // fields, refresh, column sizing and the count
     const double toCount = seconds(timer);
-    answer->grab();  // paints the first screen of the answer
+    answer->grab(); // paints the first screen of the answer
     const double toPaint = seconds(timer);
     const QString count = window->findChild<QLabel*>("ct")->text();
 

@@ -23,6 +23,8 @@ std::filesystem::path testDataDir() {
     return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path{};
 }
 
-std::filesystem::path binaryDir() { return TABULON_BINARY_DIR; }
+std::filesystem::path binaryDir() {
+    return TABULON_BINARY_DIR;
+}
 
-}  // namespace tabulon::test
+} // namespace tabulon::test

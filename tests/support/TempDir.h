@@ -28,4 +28,4 @@ std::filesystem::path testDataDir();
 // The build folder, where tools such as tabulon-sql are.
 std::filesystem::path binaryDir();
 
-}  // namespace tabulon::test
+} // namespace tabulon::test

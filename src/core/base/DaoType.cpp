@@ -10,13 +10,16 @@ namespace {
 
 std::string upper(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::string trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return std::string(s);
 }
 
@@ -27,37 +30,64 @@ struct JetName {
 };
 
 constexpr std::array kJetNames = {
-    JetName{"TEXT", DaoType::Text, false},         JetName{"VARCHAR", DaoType::Text, false},
-    JetName{"CHAR", DaoType::Text, false},         JetName{"CHARACTER", DaoType::Text, false},
-    JetName{"STRING", DaoType::Text, false},       JetName{"NVARCHAR", DaoType::Text, false},
-    JetName{"NCHAR", DaoType::Text, false},        JetName{"ALPHANUMERIC", DaoType::Text, false},
-    JetName{"MEMO", DaoType::Memo, false},         JetName{"LONGTEXT", DaoType::Memo, false},
-    JetName{"LONGCHAR", DaoType::Memo, false},     JetName{"NOTE", DaoType::Memo, false},
-    JetName{"NTEXT", DaoType::Memo, false},        JetName{"BYTE", DaoType::Byte, false},
-    JetName{"TINYINT", DaoType::Byte, false},      JetName{"INTEGER1", DaoType::Byte, false},
-    JetName{"SHORT", DaoType::Integer, false},     JetName{"SMALLINT", DaoType::Integer, false},
-    JetName{"INTEGER2", DaoType::Integer, false},  JetName{"LONG", DaoType::Long, false},
-    JetName{"INT", DaoType::Long, false},          JetName{"INTEGER", DaoType::Long, false},
-    JetName{"INTEGER4", DaoType::Long, false},     JetName{"COUNTER", DaoType::Long, true},
-    JetName{"AUTOINCREMENT", DaoType::Long, true}, JetName{"IDENTITY", DaoType::Long, true},
-    JetName{"SINGLE", DaoType::Single, false},     JetName{"REAL", DaoType::Single, false},
-    JetName{"FLOAT4", DaoType::Single, false},     JetName{"IEEESINGLE", DaoType::Single, false},
-    JetName{"DOUBLE", DaoType::Double, false},     JetName{"FLOAT", DaoType::Double, false},
-    JetName{"FLOAT8", DaoType::Double, false},     JetName{"IEEEDOUBLE", DaoType::Double, false},
-    JetName{"NUMBER", DaoType::Double, false},     JetName{"CURRENCY", DaoType::Currency, false},
-    JetName{"MONEY", DaoType::Currency, false},    JetName{"DATETIME", DaoType::Date, false},
-    JetName{"DATE", DaoType::Date, false},         JetName{"TIME", DaoType::Date, false},
-    JetName{"TIMESTAMP", DaoType::Date, false},    JetName{"YESNO", DaoType::Boolean, false},
-    JetName{"BIT", DaoType::Boolean, false},       JetName{"LOGICAL", DaoType::Boolean, false},
-    JetName{"LOGICAL1", DaoType::Boolean, false},  JetName{"BOOLEAN", DaoType::Boolean, false},
-    JetName{"BINARY", DaoType::Binary, false},     JetName{"VARBINARY", DaoType::VarBinary, false},
+    JetName{"TEXT", DaoType::Text, false},
+    JetName{"VARCHAR", DaoType::Text, false},
+    JetName{"CHAR", DaoType::Text, false},
+    JetName{"CHARACTER", DaoType::Text, false},
+    JetName{"STRING", DaoType::Text, false},
+    JetName{"NVARCHAR", DaoType::Text, false},
+    JetName{"NCHAR", DaoType::Text, false},
+    JetName{"ALPHANUMERIC", DaoType::Text, false},
+    JetName{"MEMO", DaoType::Memo, false},
+    JetName{"LONGTEXT", DaoType::Memo, false},
+    JetName{"LONGCHAR", DaoType::Memo, false},
+    JetName{"NOTE", DaoType::Memo, false},
+    JetName{"NTEXT", DaoType::Memo, false},
+    JetName{"BYTE", DaoType::Byte, false},
+    JetName{"TINYINT", DaoType::Byte, false},
+    JetName{"INTEGER1", DaoType::Byte, false},
+    JetName{"SHORT", DaoType::Integer, false},
+    JetName{"SMALLINT", DaoType::Integer, false},
+    JetName{"INTEGER2", DaoType::Integer, false},
+    JetName{"LONG", DaoType::Long, false},
+    JetName{"INT", DaoType::Long, false},
+    JetName{"INTEGER", DaoType::Long, false},
+    JetName{"INTEGER4", DaoType::Long, false},
+    JetName{"COUNTER", DaoType::Long, true},
+    JetName{"AUTOINCREMENT", DaoType::Long, true},
+    JetName{"IDENTITY", DaoType::Long, true},
+    JetName{"SINGLE", DaoType::Single, false},
+    JetName{"REAL", DaoType::Single, false},
+    JetName{"FLOAT4", DaoType::Single, false},
+    JetName{"IEEESINGLE", DaoType::Single, false},
+    JetName{"DOUBLE", DaoType::Double, false},
+    JetName{"FLOAT", DaoType::Double, false},
+    JetName{"FLOAT8", DaoType::Double, false},
+    JetName{"IEEEDOUBLE", DaoType::Double, false},
+    JetName{"NUMBER", DaoType::Double, false},
+    JetName{"CURRENCY", DaoType::Currency, false},
+    JetName{"MONEY", DaoType::Currency, false},
+    JetName{"DATETIME", DaoType::Date, false},
+    JetName{"DATE", DaoType::Date, false},
+    JetName{"TIME", DaoType::Date, false},
+    JetName{"TIMESTAMP", DaoType::Date, false},
+    JetName{"YESNO", DaoType::Boolean, false},
+    JetName{"BIT", DaoType::Boolean, false},
+    JetName{"LOGICAL", DaoType::Boolean, false},
+    JetName{"LOGICAL1", DaoType::Boolean, false},
+    JetName{"BOOLEAN", DaoType::Boolean, false},
+    JetName{"BINARY", DaoType::Binary, false},
+    JetName{"VARBINARY", DaoType::VarBinary, false},
     JetName{"LONGBINARY", DaoType::LongBinary, false},
     JetName{"OLEOBJECT", DaoType::LongBinary, false},
     JetName{"GENERAL", DaoType::LongBinary, false},
-    JetName{"IMAGE", DaoType::LongBinary, false},  JetName{"GUID", DaoType::Guid, false},
+    JetName{"IMAGE", DaoType::LongBinary, false},
+    JetName{"GUID", DaoType::Guid, false},
     JetName{"UNIQUEIDENTIFIER", DaoType::Guid, false},
-    JetName{"DECIMAL", DaoType::Decimal, false},   JetName{"NUMERIC", DaoType::Decimal, false},
-    JetName{"DEC", DaoType::Decimal, false},       JetName{"BIGINT", DaoType::BigInt, false},
+    JetName{"DECIMAL", DaoType::Decimal, false},
+    JetName{"NUMERIC", DaoType::Decimal, false},
+    JetName{"DEC", DaoType::Decimal, false},
+    JetName{"BIGINT", DaoType::BigInt, false},
 };
 
 // Splits "NAME(a,b)" into NAME and up to two numbers.
@@ -67,9 +97,8 @@ void splitDeclared(std::string_view text, std::string& name, int& a, int& b) {
     name = upper(trim(text.substr(0, open)));
     if (open == std::string_view::npos) return;
     auto close = text.find(')', open);
-    std::string_view args = text.substr(open + 1, close == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : close - open - 1);
+    std::string_view args = text.substr(
+        open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
     auto comma = args.find(',');
     auto parse = [](std::string_view s, int& out) {
         std::string t = trim(s);
@@ -79,31 +108,46 @@ void splitDeclared(std::string_view text, std::string& name, int& a, int& b) {
     if (comma != std::string_view::npos) parse(args.substr(comma + 1), b);
 }
 
-}  // namespace
+} // namespace
 
 std::string declaredTypeFor(const ColumnType& t) {
     if (t.autoNumber) return "COUNTER";
     switch (t.type) {
-    case DaoType::Boolean: return "YESNO";
-    case DaoType::Byte: return "BYTE";
-    case DaoType::Integer: return "SHORT";
-    case DaoType::Long: return "LONG";
-    case DaoType::Currency: return "CURRENCY";
-    case DaoType::Single: return "SINGLE";
-    case DaoType::Double: return "DOUBLE";
-    case DaoType::Date: return "DATETIME";
-    case DaoType::Binary: return "BINARY(" + std::to_string(t.size > 0 ? t.size : 255) + ")";
+    case DaoType::Boolean:
+        return "YESNO";
+    case DaoType::Byte:
+        return "BYTE";
+    case DaoType::Integer:
+        return "SHORT";
+    case DaoType::Long:
+        return "LONG";
+    case DaoType::Currency:
+        return "CURRENCY";
+    case DaoType::Single:
+        return "SINGLE";
+    case DaoType::Double:
+        return "DOUBLE";
+    case DaoType::Date:
+        return "DATETIME";
+    case DaoType::Binary:
+        return "BINARY(" + std::to_string(t.size > 0 ? t.size : 255) + ")";
     case DaoType::VarBinary:
         return "VARBINARY(" + std::to_string(t.size > 0 ? t.size : 255) + ")";
-    case DaoType::Text: return "TEXT(" + std::to_string(t.size > 0 ? t.size : 255) + ")";
-    case DaoType::LongBinary: return "LONGBINARY";
-    case DaoType::Memo: return "LONGTEXT";
-    case DaoType::Guid: return "GUID";
-    case DaoType::BigInt: return "BIGINT";
+    case DaoType::Text:
+        return "TEXT(" + std::to_string(t.size > 0 ? t.size : 255) + ")";
+    case DaoType::LongBinary:
+        return "LONGBINARY";
+    case DaoType::Memo:
+        return "LONGTEXT";
+    case DaoType::Guid:
+        return "GUID";
+    case DaoType::BigInt:
+        return "BIGINT";
     case DaoType::Decimal:
         return "DECIMAL(" + std::to_string(t.precision > 0 ? t.precision : 18) + "," +
                std::to_string(t.scale) + ")";
-    case DaoType::Unknown: break;
+    case DaoType::Unknown:
+        break;
     }
     return "LONGTEXT";
 }
@@ -122,7 +166,7 @@ ColumnType columnTypeFromDeclared(std::string_view declared) {
         return ColumnType{DaoType::Text, a};
     }
     if (name == "INTEGER") return ColumnType{DaoType::Long};
-    if (name == "REAL") return ColumnType{DaoType::Double};  // SQLite's REAL is 8 bytes
+    if (name == "REAL") return ColumnType{DaoType::Double}; // SQLite's REAL is 8 bytes
     if (name == "BLOB") return ColumnType{DaoType::LongBinary};
     if (name == "CLOB") return ColumnType{DaoType::Memo};
     if (auto t = columnTypeFromJetName(name, a, a, b)) {
@@ -159,25 +203,42 @@ std::optional<ColumnType> columnTypeFromJetName(std::string_view jetName, int si
 
 std::string_view daoTypeName(DaoType t) {
     switch (t) {
-    case DaoType::Boolean: return "Yes/No";
-    case DaoType::Byte: return "Byte";
-    case DaoType::Integer: return "Integer";
-    case DaoType::Long: return "Long Integer";
-    case DaoType::Currency: return "Currency";
-    case DaoType::Single: return "Single";
-    case DaoType::Double: return "Double";
-    case DaoType::Date: return "Date/Time";
-    case DaoType::Binary: return "Binary";
-    case DaoType::Text: return "Text";
-    case DaoType::LongBinary: return "OLE Object";
-    case DaoType::Memo: return "Memo";
-    case DaoType::Guid: return "Replication ID";
-    case DaoType::BigInt: return "Large Number";
-    case DaoType::VarBinary: return "VarBinary";
-    case DaoType::Decimal: return "Decimal";
-    case DaoType::Unknown: break;
+    case DaoType::Boolean:
+        return "Yes/No";
+    case DaoType::Byte:
+        return "Byte";
+    case DaoType::Integer:
+        return "Integer";
+    case DaoType::Long:
+        return "Long Integer";
+    case DaoType::Currency:
+        return "Currency";
+    case DaoType::Single:
+        return "Single";
+    case DaoType::Double:
+        return "Double";
+    case DaoType::Date:
+        return "Date/Time";
+    case DaoType::Binary:
+        return "Binary";
+    case DaoType::Text:
+        return "Text";
+    case DaoType::LongBinary:
+        return "OLE Object";
+    case DaoType::Memo:
+        return "Memo";
+    case DaoType::Guid:
+        return "Replication ID";
+    case DaoType::BigInt:
+        return "Large Number";
+    case DaoType::VarBinary:
+        return "VarBinary";
+    case DaoType::Decimal:
+        return "Decimal";
+    case DaoType::Unknown:
+        break;
     }
     return "Unknown";
 }
 
-}  // namespace tabulon
+} // namespace tabulon

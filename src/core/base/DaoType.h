@@ -17,15 +17,15 @@ enum class DaoType : std::int16_t {
     Unknown = 0,
     Boolean = 1,
     Byte = 2,
-    Integer = 3,  // 16-bit
-    Long = 4,     // 32-bit; AutoNumber columns are Long too
+    Integer = 3, // 16-bit
+    Long = 4,    // 32-bit; AutoNumber columns are Long too
     Currency = 5,
     Single = 6,
     Double = 7,
     Date = 8,
     Binary = 9,
     Text = 10,
-    LongBinary = 11,  // OLE object
+    LongBinary = 11, // OLE object
     Memo = 12,
     Guid = 15,
     BigInt = 16,
@@ -35,10 +35,10 @@ enum class DaoType : std::int16_t {
 
 struct ColumnType {
     DaoType type = DaoType::Text;
-    int size = 0;          // characters for Text, bytes for Binary/VarBinary; 0 = default
-    int precision = 0;     // Decimal only
-    int scale = 0;         // Decimal only
-    bool autoNumber = false;  // Long counter, numbered by the engine
+    int size = 0;            // characters for Text, bytes for Binary/VarBinary; 0 = default
+    int precision = 0;       // Decimal only
+    int scale = 0;           // Decimal only
+    bool autoNumber = false; // Long counter, numbered by the engine
 };
 
 // The SQLite declared type written for a column of this type, for example
@@ -61,4 +61,4 @@ std::optional<ColumnType> columnTypeFromJetName(std::string_view name, int size 
 // The engine's name of a type, for messages and the database summary.
 std::string_view daoTypeName(DaoType t);
 
-}  // namespace tabulon
+} // namespace tabulon

@@ -33,7 +33,7 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-const long long kEpochOffset = daysFromCivil(1899, 12, 30);  // Jet's day 0, from 1970
+const long long kEpochOffset = daysFromCivil(1899, 12, 30); // Jet's day 0, from 1970
 
 int daysInMonth(int y, int m) {
     static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -60,7 +60,8 @@ struct Scanner {
     std::string_view s;
     size_t i = 0;
     void skipSpaces() {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
     }
     bool atEnd() {
         skipSpaces();
@@ -136,13 +137,13 @@ bool scanDate(Scanner& sc, CivilDateTime& c) {
     std::string w;
     Scanner save = sc;
     if (sc.number(a, da)) {
-        if (da == 4 && sc.sep('-')) {  // ISO y-m-d
+        if (da == 4 && sc.sep('-')) { // ISO y-m-d
             if (!sc.number(b, db) || !sc.sep('-') || !sc.number(y, dy)) return false;
             c.year = a, c.month = b, c.day = y;
             if (sc.i < sc.s.size() && (sc.s[sc.i] == 'T' || sc.s[sc.i] == 't')) ++sc.i;
             return true;
         }
-        if (da == 4 && sc.sep('/')) {  // y/m/d
+        if (da == 4 && sc.sep('/')) { // y/m/d
             if (!sc.number(b, db) || !sc.sep('/') || !sc.number(y, dy)) return false;
             c.year = a, c.month = b, c.day = y;
             return true;
@@ -157,7 +158,7 @@ bool scanDate(Scanner& sc, CivilDateTime& c) {
             sc = save;
             return false;
         }
-        if (sc.word(w)) {  // d-Mon-y
+        if (sc.word(w)) { // d-Mon-y
             int m = monthFromWord(w);
             if (!m) return false;
             c.day = a, c.month = m;
@@ -168,16 +169,16 @@ bool scanDate(Scanner& sc, CivilDateTime& c) {
             return true;
         }
         if (!sc.number(b, db)) return false;
-        c.month = a, c.day = b;  // m/d[/y] as Jet reads literals
+        c.month = a, c.day = b; // m/d[/y] as Jet reads literals
         if (sc.sep(sepChar)) {
             if (!sc.number(y, dy)) return false;
             c.year = expandYear(y, dy);
         } else {
-            return false;  // a year is required; "1/2" alone is ambiguous with a time
+            return false; // a year is required; "1/2" alone is ambiguous with a time
         }
         return true;
     }
-    if (sc.word(w)) {  // Month d, y
+    if (sc.word(w)) { // Month d, y
         int m = monthFromWord(w);
         if (!m || !sc.number(a, da)) return false;
         sc.sep(',');
@@ -194,7 +195,7 @@ void appendPadded(std::string& out, int v, int width) {
     out += buf;
 }
 
-}  // namespace
+} // namespace
 
 bool isValidCivil(const CivilDateTime& c) {
     return c.year >= 100 && c.year <= 9999 && c.month >= 1 && c.month <= 12 && c.day >= 1 &&
@@ -203,9 +204,9 @@ bool isValidCivil(const CivilDateTime& c) {
 }
 
 DateValue toDateValue(const CivilDateTime& c) {
-    const long long day = daysFromCivil(c.year, static_cast<unsigned>(c.month),
-                                        static_cast<unsigned>(c.day)) -
-                          kEpochOffset;
+    const long long day =
+        daysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
+        kEpochOffset;
     const double frac = (c.hour * 3600 + c.minute * 60 + c.second) / 86400.0;
     // Before day 0 the fraction still counts forward from midnight.
     return DateValue{day >= 0 ? static_cast<double>(day) + frac : static_cast<double>(day) - frac};
@@ -218,7 +219,7 @@ CivilDateTime toCivil(DateValue d) {
     long long day = static_cast<long long>(whole);
     if (seconds >= 86400) {
         seconds -= 86400;
-        day += 1;  // 24:00 is the next day, whichever side of day 0
+        day += 1; // 24:00 is the next day, whichever side of day 0
     }
     // -0.5 is day 0 at noon: a negative value above -1 still falls on day 0.
     CivilDateTime c;
@@ -266,19 +267,24 @@ std::optional<DateValue> parseDateText(std::string_view text) {
     return toDateValue(c);
 }
 
-const DateFormats& dateFormats() { return formatsStorage(); }
-void setDateFormats(DateFormats formats) { formatsStorage() = std::move(formats); }
+const DateFormats& dateFormats() {
+    return formatsStorage();
+}
+void setDateFormats(DateFormats formats) {
+    formatsStorage() = std::move(formats);
+}
 
 std::string formatDate(DateValue d, std::string_view p) {
     const CivilDateTime c = toCivil(d);
     std::string out;
     auto run = [&](size_t i) {
         size_t n = 1;
-        while (i + n < p.size() && p[i + n] == p[i]) ++n;
+        while (i + n < p.size() && p[i + n] == p[i])
+            ++n;
         return n;
     };
-    const bool twelveHour = p.find("AM/PM") != std::string_view::npos ||
-                            p.find("am/pm") != std::string_view::npos;
+    const bool twelveHour =
+        p.find("AM/PM") != std::string_view::npos || p.find("am/pm") != std::string_view::npos;
     for (size_t i = 0; i < p.size();) {
         const char ch = p[i];
         if (p.substr(i, 5) == "AM/PM" || p.substr(i, 5) == "am/pm") {
@@ -337,7 +343,9 @@ std::string formatDate(DateValue d, std::string_view p) {
     return out;
 }
 
-std::string toShortDateText(DateValue d) { return formatDate(d, dateFormats().shortDate); }
+std::string toShortDateText(DateValue d) {
+    return formatDate(d, dateFormats().shortDate);
+}
 
 std::string toGeneralDateText(DateValue d) {
     const CivilDateTime c = toCivil(d);
@@ -348,4 +356,4 @@ std::string toGeneralDateText(DateValue d) {
     return formatDate(d, dateFormats().shortDate) + " " + formatDate(d, dateFormats().longTime);
 }
 
-}  // namespace tabulon
+} // namespace tabulon

@@ -19,9 +19,9 @@ struct CivilDateTime {
 };
 
 DateValue toDateValue(const CivilDateTime& c);
-CivilDateTime toCivil(DateValue d);  // rounded to the nearest second
+CivilDateTime toCivil(DateValue d); // rounded to the nearest second
 
-bool isValidCivil(const CivilDateTime& c);  // years 100..9999, real calendar day
+bool isValidCivil(const CivilDateTime& c); // years 100..9999, real calendar day
 
 // "YYYY-MM-DD HH:MM:SS", the stored form of every date in a native database.
 std::string toIsoText(DateValue d);
@@ -41,7 +41,7 @@ struct DateFormats {
     std::string longTime = "h:mm:ss AM/PM";
 };
 const DateFormats& dateFormats();
-void setDateFormats(DateFormats formats);  // start-up only, before other threads
+void setDateFormats(DateFormats formats); // start-up only, before other threads
 
 std::string formatDate(DateValue d, std::string_view pattern);
 // Short date, a space and the long time; the time is left out at midnight and
@@ -49,4 +49,4 @@ std::string formatDate(DateValue d, std::string_view pattern);
 std::string toGeneralDateText(DateValue d);
 std::string toShortDateText(DateValue d);
 
-}  // namespace tabulon
+} // namespace tabulon

@@ -69,7 +69,7 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::Cancelled, "The action was cancelled."},
 };
 
-}  // namespace
+} // namespace
 
 std::string_view describe(JetErrorCode code) {
     for (const auto& e : kTexts)
@@ -92,4 +92,4 @@ JetError JetError::make(JetErrorCode code, std::string_view detail, std::string 
     return JetError(code, std::move(text), std::move(source));
 }
 
-}  // namespace tabulon
+} // namespace tabulon

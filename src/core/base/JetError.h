@@ -11,7 +11,7 @@ namespace tabulon {
 
 enum class JetErrorCode : int {
     InvalidArgument = 3001,
-    FileLocked = 3006,  // table exclusively locked by another user
+    FileLocked = 3006, // table exclusively locked by another user
     TableExists = 3010,
     ObjectExists = 3012,
     UpdateWithoutEdit = 3020,
@@ -23,11 +23,11 @@ enum class JetErrorCode : int {
     DiskError = 3043,
     InvalidPath = 3044,
     FileInUse = 3045,
-    CannotOpenDatabase = 3049,  // damaged, or not a database Tabulon can read
+    CannotOpenDatabase = 3049, // damaged, or not a database Tabulon can read
     CannotOpenFile = 3051,
     TooFewParameters = 3061,
     DuplicateOutputAlias = 3063,
-    SyntaxErrorInExpression = 3075,  // "missing operator in query expression"
+    SyntaxErrorInExpression = 3075, // "missing operator in query expression"
     InputTableNotFound = 3078,
     UndefinedFunction = 3085,
     SyntaxErrorInFrom = 3131,
@@ -43,7 +43,7 @@ enum class JetErrorCode : int {
     CurrentlyLocked = 3218,
     InvalidOperation = 3219,
     NotSupportedForObject = 3251,
-    FieldNotFound = 3265,  // item not found in this collection
+    FieldNotFound = 3265, // item not found in this collection
     SyntaxErrorInCreateTable = 3290,
     SyntaxErrorInFieldDefinition = 3292,
     SyntaxErrorInAlterTable = 3293,
@@ -81,4 +81,4 @@ private:
     std::string m_source;
 };
 
-}  // namespace tabulon
+} // namespace tabulon

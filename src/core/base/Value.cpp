@@ -114,7 +114,7 @@ namespace {
     throw std::logic_error(std::string("value of type ") + std::string(varTypeLabel(have)) +
                            " read as " + want);
 }
-}  // namespace
+} // namespace
 
 std::int64_t Value::asInteger() const {
     switch (m_type) {
@@ -195,20 +195,21 @@ std::string formatDouble(double d, int digits) {
 std::string formatCurrency(std::int64_t scaled) {
     const bool negative = scaled < 0;
     // Work in unsigned to survive INT64_MIN.
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled)
-                                       : static_cast<std::uint64_t>(scaled);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     std::string s = std::to_string(magnitude / 10000);
     std::uint64_t frac = magnitude % 10000;
     if (frac != 0) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "%04llu", static_cast<unsigned long long>(frac));
         std::string f = buf;
-        while (!f.empty() && f.back() == '0') f.pop_back();
+        while (!f.empty() && f.back() == '0')
+            f.pop_back();
         s += "." + f;
     }
     return negative ? "-" + s : s;
 }
-}  // namespace
+} // namespace
 
 std::string Value::toText() const {
     switch (m_type) {
@@ -262,21 +263,34 @@ bool Value::operator==(const Value& o) const {
 
 std::string_view varTypeLabel(VarType t) {
     switch (t) {
-    case VarType::Empty: return "Empty";
-    case VarType::Null: return "Null";
-    case VarType::Integer: return "Integer";
-    case VarType::Long: return "Long";
-    case VarType::Single: return "Single";
-    case VarType::Double: return "Double";
-    case VarType::Currency: return "Currency";
-    case VarType::Date: return "Date";
-    case VarType::String: return "String";
-    case VarType::Object: return "Object";
-    case VarType::Boolean: return "Boolean";
-    case VarType::Byte: return "Byte";
-    case VarType::ByteArray: return "Byte()";
+    case VarType::Empty:
+        return "Empty";
+    case VarType::Null:
+        return "Null";
+    case VarType::Integer:
+        return "Integer";
+    case VarType::Long:
+        return "Long";
+    case VarType::Single:
+        return "Single";
+    case VarType::Double:
+        return "Double";
+    case VarType::Currency:
+        return "Currency";
+    case VarType::Date:
+        return "Date";
+    case VarType::String:
+        return "String";
+    case VarType::Object:
+        return "Object";
+    case VarType::Boolean:
+        return "Boolean";
+    case VarType::Byte:
+        return "Byte";
+    case VarType::ByteArray:
+        return "Byte()";
     }
     return "Unknown";
 }
 
-}  // namespace tabulon
+} // namespace tabulon

@@ -16,8 +16,8 @@ namespace tabulon {
 enum class VarType : int {
     Empty = 0,
     Null = 1,
-    Integer = 2,  // 16-bit
-    Long = 3,     // 32-bit
+    Integer = 2, // 16-bit
+    Long = 3,    // 32-bit
     Single = 4,
     Double = 5,
     Currency = 6,
@@ -26,7 +26,7 @@ enum class VarType : int {
     Object = 9,
     Boolean = 11,
     Byte = 17,
-    ByteArray = 8209,  // vbArray + vbByte: binary and OLE data
+    ByteArray = 8209, // vbArray + vbByte: binary and OLE data
 };
 
 // Exact money: the amount times 10,000, as Jet stores it.
@@ -52,7 +52,7 @@ public:
 
 class Value {
 public:
-    Value() = default;  // Empty
+    Value() = default; // Empty
     static Value null();
     static Value integer(std::int16_t v);
     static Value longInt(std::int32_t v);
@@ -71,11 +71,11 @@ public:
     bool isNull() const { return m_type == VarType::Null; }
     bool isText() const { return m_type == VarType::String; }
     bool isDate() const { return m_type == VarType::Date; }
-    bool isNumeric() const;  // integer, long, byte, single, double, currency
+    bool isNumeric() const; // integer, long, byte, single, double, currency
 
     // Typed access; each throws std::logic_error when the type differs.
-    std::int64_t asInteger() const;  // integer, long, byte, boolean
-    double asDouble() const;         // any numeric kind, boolean, date
+    std::int64_t asInteger() const; // integer, long, byte, boolean
+    double asDouble() const;        // any numeric kind, boolean, date
     Currency asCurrency() const;
     DateValue asDate() const;
     const std::string& asText() const;
@@ -102,4 +102,4 @@ private:
 // Short VBA type name of a value, for messages ("String", "Date", ...).
 std::string_view varTypeLabel(VarType t);
 
-}  // namespace tabulon
+} // namespace tabulon

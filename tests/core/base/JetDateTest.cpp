@@ -12,7 +12,7 @@ TEST(JetDate, DayCountsKeepJetMeaning) {
         {{1899, 12, 30, 0, 0, 0}, 0.0},
         {{1900, 1, 1, 0, 0, 0}, 2.0},
         {{2024, 1, 2, 18, 0, 0}, 45293.75},
-        {{1899, 12, 29, 6, 0, 0}, -1.25},  // before day 0 the fraction still runs forward
+        {{1899, 12, 29, 6, 0, 0}, -1.25}, // before day 0 the fraction still runs forward
         {{1800, 1, 1, 0, 0, 0}, -36522.0},
         {{9999, 12, 31, 23, 59, 59}, 2958465.999988426},
     };
@@ -29,9 +29,9 @@ TEST(JetDate, DayCountsKeepJetMeaning) {
 TEST(JetDate, ParsesWhatUsersAndLiteralsHold) {
     struct Case {
         const char* text;
-        const char* iso;  // nullptr: not a date
+        const char* iso; // nullptr: not a date
     } cases[] = {
-        {"1/2/2024", "2024-01-02 00:00:00"},  // month first, as Jet reads #..#
+        {"1/2/2024", "2024-01-02 00:00:00"}, // month first, as Jet reads #..#
         {"2024-01-02", "2024-01-02 00:00:00"},
         {"2024-01-02 13:05:09", "2024-01-02 13:05:09"},
         {"2024-01-02T13:05", "2024-01-02 13:05:00"},

@@ -1,6 +1,6 @@
+#include "core/base/Value.h"
 #include "core/base/DaoType.h"
 #include "core/base/JetError.h"
-#include "core/base/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ TEST(Value, TextFormsFollowVba) {
         {Value::currency(Currency{-5}), "-0.0005"},
         {Value::text("O'Brien"), "O'Brien"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value.toText(), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.toText(), c.text);
 }
 
 TEST(Value, NullIsNotEmptyAndTrueIsMinusOne) {

@@ -97,12 +97,12 @@ constexpr std::array kFunctions = {
     // Tests and choices
     JetFunction{"IsNumeric", "jet_isnumeric", 1, 1, F::Function, R::Boolean},
     JetFunction{"IsDate", "jet_isdate", 1, 1, F::Function, R::Boolean},
-    JetFunction{"IsNull", "", 1, 1, F::Special, R::Boolean},   // (x IS NULL) * -1
-    JetFunction{"IsEmpty", "", 1, 1, F::Special, R::Boolean},  // as IsNull
-    JetFunction{"Nz", "", 1, 2, F::Special, R::Same},          // coalesce(x, y or '')
-    JetFunction{"IIf", "", 3, 3, F::Special, R::Same},         // CASE WHEN
-    JetFunction{"Switch", "", 2, kMany, F::Special, R::Same},  // CASE WHEN ... END
-    JetFunction{"Choose", "", 2, kMany, F::Special, R::Same},  // CASE index WHEN
+    JetFunction{"IsNull", "", 1, 1, F::Special, R::Boolean},  // (x IS NULL) * -1
+    JetFunction{"IsEmpty", "", 1, 1, F::Special, R::Boolean}, // as IsNull
+    JetFunction{"Nz", "", 1, 2, F::Special, R::Same},         // coalesce(x, y or '')
+    JetFunction{"IIf", "", 3, 3, F::Special, R::Same},        // CASE WHEN
+    JetFunction{"Switch", "", 2, kMany, F::Special, R::Same}, // CASE WHEN ... END
+    JetFunction{"Choose", "", 2, kMany, F::Special, R::Same}, // CASE index WHEN
     // Aggregates
     JetFunction{"Count", "count", 1, 1, F::Aggregate, R::Long},
     JetFunction{"Sum", "sum", 1, 1, F::Aggregate, R::Same},
@@ -124,9 +124,11 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-}  // namespace
+} // namespace
 
-std::span<const JetFunction> jetFunctions() { return kFunctions; }
+std::span<const JetFunction> jetFunctions() {
+    return kFunctions;
+}
 
 const JetFunction* findJetFunction(std::string_view name) {
     for (const auto& f : kFunctions)
@@ -134,4 +136,4 @@ const JetFunction* findJetFunction(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace tabulon::jetsql
+} // namespace tabulon::jetsql

@@ -12,17 +12,17 @@ namespace tabulon::jetsql {
 
 // How the translator writes a call.
 enum class CallForm {
-    Function,   // sqliteName(args...), a function the engine registers
-    Aggregate,  // sqliteName(args...), an aggregate (built-in or registered)
-    Special,    // the translator writes it itself (IIf, IsNull, Nz, Now, Date, ...)
+    Function,  // sqliteName(args...), a function the engine registers
+    Aggregate, // sqliteName(args...), an aggregate (built-in or registered)
+    Special,   // the translator writes it itself (IIf, IsNull, Nz, Now, Date, ...)
 };
 
 // What the call returns, when that is known without the values.
 enum class ResultKind { Unknown, Text, Long, Double, Currency, Date, Boolean, Same };
 
 struct JetFunction {
-    std::string_view jetName;     // as VBA spells it; matched without letter case
-    std::string_view sqliteName;  // what the translator writes
+    std::string_view jetName;    // as VBA spells it; matched without letter case
+    std::string_view sqliteName; // what the translator writes
     int minArgs;
     int maxArgs;
     CallForm form;
@@ -30,6 +30,6 @@ struct JetFunction {
 };
 
 std::span<const JetFunction> jetFunctions();
-const JetFunction* findJetFunction(std::string_view name);  // nullptr if unknown
+const JetFunction* findJetFunction(std::string_view name); // nullptr if unknown
 
-}  // namespace tabulon::jetsql
+} // namespace tabulon::jetsql

@@ -22,18 +22,18 @@
 namespace tabulon::jetsql {
 
 struct SchemaColumn {
-    std::string name;  // as stored
+    std::string name; // as stored
     ColumnType type;
 };
 
 struct SchemaTable {
-    std::string name;  // as stored
+    std::string name; // as stored
     std::vector<SchemaColumn> columns;
-    bool hasRowid = true;  // false for SQLite WITHOUT ROWID tables and views
+    bool hasRowid = true; // false for SQLite WITHOUT ROWID tables and views
 };
 
 struct SchemaQuery {
-    std::string name;  // as stored
+    std::string name; // as stored
     std::string jetSql;
 };
 
@@ -48,7 +48,7 @@ public:
 
 enum class StatementKind {
     Select,
-    SelectInto,  // make-table
+    SelectInto, // make-table
     Insert,
     Update,
     Delete,
@@ -65,9 +65,9 @@ struct Parameter {
 };
 
 struct ResultColumn {
-    std::string name;                  // the field name Jet would show
-    std::optional<ColumnType> type;    // known statically, else decided by value
-    std::string baseColumn;            // column of `Translation::baseTable` it reads, if plain
+    std::string name;               // the field name Jet would show
+    std::optional<ColumnType> type; // known statically, else decided by value
+    std::string baseColumn;         // column of `Translation::baseTable` it reads, if plain
 };
 
 struct Translation {
@@ -75,8 +75,8 @@ struct Translation {
     // One SQLite statement; for SelectInto two, separated by ";\n": the
     // CREATE TABLE with declared types, then the INSERT ... SELECT.
     std::string sql;
-    std::vector<Parameter> parameters;   // distinct names, order of first use
-    std::vector<ResultColumn> columns;   // Select only, in output order
+    std::vector<Parameter> parameters; // distinct names, order of first use
+    std::vector<ResultColumn> columns; // Select only, in output order
 
     // Set when the answer reads a single table row for row (no join, grouping,
     // DISTINCT, TOP, UNION or aggregate), so that it can be updated. Then `sql`
@@ -96,4 +96,4 @@ struct Translation {
 // unknown function. Never returns SQL that means something else.
 Translation translate(std::string_view jetSql, const SchemaProvider& schema);
 
-}  // namespace tabulon::jetsql
+} // namespace tabulon::jetsql
