@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
 #include "core/shell/SettingsDatabase.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace tabulon {
@@ -122,12 +124,41 @@ TEST_F(SettingsDatabaseTest, MissingSampleIsWritten) {
     EXPECT_EQ(fs::last_write_time(m_sample), sampleTime);
 }
 
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 TEST_F(SettingsDatabaseTest, AnExistingFileIsNeverTouched) {
-    { std::ofstream(m_settings) << "not a database, but the user's"; }
-    ensureSettingsDatabase(m_settings, m_sample);
-    std::ifstream in(m_settings);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "not a database, but the user's");
+    // A user's edits, including rows and queries a fresh file would have,
+    // must survive start-up: nothing is repaired or topped up.
+    const auto editSettings = [this] {
+        ensureSettingsDatabase(m_settings, m_sample);
+        auto db = DBEngine::OpenDatabase(m_settings);
+        db->Execute("UPDATE CTL SET [Startup Image File] = 'mine.mdb' WHERE ID = 1");
+        db->Execute("DELETE * FROM Operators WHERE op = 'L'");
+        db->Execute("INSERT INTO Lists (lType, Item, Tag) VALUES ('database', '/d/o''k.mdb', 1)");
+        db->DeleteQueryDef("Temp01");
+    };
+    const auto writeText = [this] {
+        std::ofstream(m_settings) << "not a database, but the user's";
+    };
+    for (const auto& make :
+         {std::function<void()>(editSettings), std::function<void()>(writeText)}) {
+        fs::remove(m_settings);
+        make();
+        const std::string before = bytesOf(m_settings);
+        ensureSettingsDatabase(m_settings, m_sample);
+        // What start-up then reads from it.
+        try {
+            auto db = DBEngine::OpenDatabase(m_settings);
+            for (const char* source : {"get control", "Operators", "Lists"})
+                db->OpenRecordset(source)->Close();
+        } catch (const JetError&) {
+            // The text file is no database; start-up reports that.
+        }
+        EXPECT_EQ(bytesOf(m_settings), before);
+    }
 }
 
 TEST_F(SettingsDatabaseTest, FailureLeavesNoFile) {
