@@ -225,6 +225,109 @@ TEST_F(GeneratorsOnDatabase, DataRequestKinds) {
                  JetError);
 }
 
+// Every word of every group, on a lookup that finds one record; then the same
+// words on a table that does not exist, where the engine's error ends the
+// request quietly and only the opening of the file reaches the caller.
+TEST_F(GeneratorsOnDatabase, EveryKindWordOfBothGenerators) {
+    const Value file = Value::text(m_file);
+    enum class Answer { Count, Value, Text, Records, Control, Nothing, Released };
+    const auto check = [](const Value& result, Answer answer, const std::string& word) {
+        SCOPED_TRACE(word);
+        const bool object = result.type() == VarType::Object;
+        auto rs = object ? std::dynamic_pointer_cast<Recordset>(result.asObject()) : nullptr;
+        switch (answer) {
+        case Answer::Count:
+            EXPECT_EQ(result, Value::longInt(1));
+            break;
+        case Answer::Value:
+            EXPECT_EQ(result, Value::longInt(25));
+            break;
+        case Answer::Text:
+            EXPECT_NE(result.asText().find("'O''Brien'"), std::string::npos);
+            break;
+        case Answer::Records:
+            ASSERT_TRUE(rs);
+            EXPECT_EQ(rs->CountAll(), 1);
+            EXPECT_EQ(rs->Collect("Name"), Value::text("O'Brien"));
+            break;
+        case Answer::Control:
+            ASSERT_TRUE(rs);
+            EXPECT_EQ(rs->Collect("Startup Image File"), Value::text("people.mdb"));
+            break;
+        case Answer::Nothing:
+            EXPECT_TRUE(result.isEmpty());
+            EXPECT_TRUE(g_database);
+            break;
+        case Answer::Released:
+            EXPECT_TRUE(result.isEmpty() || (object && !result.asObject()));
+            EXPECT_FALSE(g_database);
+            break;
+        }
+    };
+    struct Group {
+        std::vector<const char*> words;
+        Answer answer;
+    };
+    const Group requestGroups[] = {
+        {{"count", "ct"}, Answer::Count},
+        {{"get", "return", "value", "val"}, Answer::Value},
+        {{"sql", "string", "source", "filter", "fltr"}, Answer::Text},
+        {{"recordset", "rec"}, Answer::Records},
+        {{"first", "ctl", "one", "control"}, Answer::Control},
+        {{"dbp"}, Answer::Nothing},
+        {{"", "Get", "CT", "sql ", "list"}, Answer::Released},
+    };
+    const Value obrien = Value::text("O'Brien");
+    for (const Group& g : requestGroups) {
+        for (const char* word : g.words) {
+            g_database.reset();
+            check(DataRequest(file, "People", "Name", obrien, Value::text("Age"), word), g.answer,
+                  std::string("DataRequest ") + word);
+        }
+    }
+    const auto rows =
+        form(row("Name", "vbString", "=", "O'Brien"), row("Age", "vbLong", "ALL", ""));
+    const Group criteriaGroups[] = {
+        {{"count", "ct"}, Answer::Count},
+        {{"get", "one"}, Answer::Value},
+        {{"sql", "source", "filter", "fltr"}, Answer::Text},
+        {{"recordset", "rec", ""}, Answer::Records},
+        {{"dbp"}, Answer::Nothing},
+        {{"string", "val", "ctl", "delete", "REC"}, Answer::Released},
+    };
+    for (const Group& g : criteriaGroups) {
+        for (const char* word : g.words) {
+            g_database.reset();
+            check(CriteriaQuery(file, rows, word), g.answer, std::string("CriteriaQuery ") + word);
+        }
+    }
+
+    // A missing table: every kind answers Empty (sql: its text), no throw.
+    for (const char* word : {"count", "get", "sql", "rec", "del", "dbp"}) {
+        Value result;
+        EXPECT_NO_THROW(result =
+                            DataRequest(file, "Nowhere", "Name", obrien, Value::text("Age"), word))
+            << word;
+        EXPECT_EQ(result.isEmpty(), std::string(word) != "sql") << word;
+    }
+    for (const char* word : {"count", "get", "sql", "rec"}) {
+        Value result;
+        EXPECT_NO_THROW(result = CriteriaQuery(
+                            file,
+                            form(ParameterRow{"Nowhere", "A", "vbLong", "=", "", Value::text("1")}),
+                            word))
+            << word;
+        EXPECT_EQ(result.isEmpty(), std::string(word) != "sql") << word;
+    }
+    // The delete group last: it removes what the lookups above found.
+    for (const char* word : {"del", "delete"}) {
+        EXPECT_TRUE(DataRequest(file, "People", "Name", obrien, {}, word).isEmpty()) << word;
+        EXPECT_EQ(DataRequest(file, "People", "Name", obrien, {}, "ct"), Value::longInt(0));
+        auto db = DBEngine::OpenDatabase(m_file);
+        db->Execute("INSERT INTO People (Name, Age) VALUES ('O''Brien', 25)");
+    }
+}
+
 TEST_F(GeneratorsOnDatabase, ControlRecordsetComesBackEvenWhenEmpty) {
     auto db = DBEngine::OpenDatabase(m_file);
     db->Execute("DELETE * FROM CTL");
