@@ -18,6 +18,7 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::FileLocked, "The table is locked by another user:"},
     Entry{JetErrorCode::TableExists, "A table with this name already exists:"},
     Entry{JetErrorCode::ObjectExists, "An object with this name already exists:"},
+    Entry{JetErrorCode::DatabaseExists, "Database already exists:"},
     Entry{JetErrorCode::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit."},
     Entry{JetErrorCode::NoCurrentRecord, "No current record."},
     Entry{JetErrorCode::DuplicateKey,

@@ -48,6 +48,7 @@ enum class JetErrorCode : int {
     SyntaxErrorInFieldDefinition = 3292,
     SyntaxErrorInAlterTable = 3293,
     FieldRequired = 3314,
+    DatabaseExists = 3204,
     UnrecognizedFormat = 3343,
     UnionColumnCountMismatch = 3307,
     NotUpdatable = 3073,

@@ -115,7 +115,7 @@ TEST_F(TabulonSqlTest, ErrorsGoToStandardErrorWithTheirNumber) {
         {{db, "SELECT * FROM Nowhere"}, "Error 3078: "},
         {{db, "Select * From Order Details;"}, "Error 3131: "},
         {{db, "SELECT * FROM People WHERE Age > Limit"}, "Error 3061: "},
-        {{"--create", db}, "Error 3010: "},
+        {{"--create", db}, "Error 3204: "},
     };
     for (const auto& c : cases) {
         ToolRun r = run(c.args);

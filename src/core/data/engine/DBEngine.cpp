@@ -137,7 +137,7 @@ std::shared_ptr<Database> DBEngine::CreateDatabase(const std::string& path) {
     if (fd < 0) {
         const int err = errno;
         if (err == EEXIST)
-            throw JetError(JetErrorCode::TableExists,
+            throw JetError(JetErrorCode::DatabaseExists,
                            "The file '" + path + "' already exists; choose another name",
                            "DBEngine");
         throw JetError(err == ENOENT || err == ENOTDIR ? JetErrorCode::InvalidPath

@@ -29,8 +29,8 @@ public:
 
     static std::shared_ptr<Database> OpenDatabase(const std::string& path, bool readOnly = false);
 
-    // Makes an empty native database with its catalog tables; 3010-style
-    // error (file exists) when the path is taken.
+    // Makes an empty native database with its catalog tables; 3204 when the
+    // path is taken, 3044 when its folder does not exist.
     static std::shared_ptr<Database> CreateDatabase(const std::string& path);
 
     static void setAccessFileOpener(AccessFileOpener opener);
