@@ -93,6 +93,7 @@ TEST_F(Execution, ValuesComeOutAsJetShowsThem) {
     EXPECT_EQ(column("SELECT 7 / 2 FROM People WHERE ID = 1"), Rows{"3.5"});
     EXPECT_EQ(column("SELECT -2 ^ 2 FROM People WHERE ID = 1"), Rows{"-4.0"});
     EXPECT_EQ(column("SELECT 7 Mod 3 FROM People WHERE ID = 1"), Rows{"1"});
+    EXPECT_EQ(column("SELECT 5.5 Mod 2 FROM People WHERE ID = 1"), Rows{"0"});
     EXPECT_EQ(column("SELECT Born + 1 FROM People WHERE ID = 1"), Rows{"1990-01-03 00:00:00"});
     EXPECT_EQ(column("SELECT #1/3/1990# - Born FROM People WHERE ID = 1"), Rows{"1.0"});
     EXPECT_EQ(column("SELECT Born - 2 FROM People WHERE ID = 1"), Rows{"1989-12-31 00:00:00"});

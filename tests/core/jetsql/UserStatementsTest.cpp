@@ -52,7 +52,7 @@ TEST(UserStatements, SelectsTranslate) {
         {"SELECT Name & ' ' & Age AS Label, Age \\ 2, Age Mod 3, Age ^ 2, Age / 2, Name + 'x', "
          "-Age, - -Age FROM People",
          R"(SELECT jet_concat(jet_concat("People"."Name", ' '), "People"."Age") AS "Label", )"
-         R"(jet_intdiv("People"."Age", 2) AS "Expr1000", "People"."Age" % 3 AS "Expr1001", )"
+         R"(jet_intdiv("People"."Age", 2) AS "Expr1000", jet_mod("People"."Age", 3) AS "Expr1001", )"
          R"(pow("People"."Age", 2) AS "Expr1002", CAST("People"."Age" AS REAL) / 2 AS )"
          R"("Expr1003", jet_add("People"."Name", 'x') AS "Expr1004", -"People"."Age" AS )"
          R"("Expr1005", -(-"People"."Age") AS "Expr1006", "People".rowid FROM "People")"},

@@ -62,6 +62,15 @@ TEST_F(ConversionTest, OperatorHelpers) {
         {"jet_intdiv(7.5, 2.5)", "4"}, // 8 \ 2, both rounded half to even
         {"jet_intdiv(1, 0)", "NULL"},
         {"jet_intdiv(NULL, 2)", "NULL"},
+        {"jet_mod(7, 3)", "1"},
+        {"jet_mod(-7, 3)", "-1"},  // the dividend's sign
+        {"jet_mod(5.5, 2)", "0"},  // 6 Mod 2
+        {"jet_mod(10, 3.6)", "2"}, // 10 Mod 4
+        {"jet_mod(-7.5, 2)", "0"}, // -8 Mod 2
+        {"jet_mod('9', 4)", "1"},
+        {"jet_mod(-9223372036854775807 - 1, -1)", "0"},
+        {"jet_mod(1, 0)", "NULL"},
+        {"jet_mod(NULL, 2)", "NULL"},
     });
     EXPECT_EQ(eval("jet_add('a', 1)").rfind("error: 3464:", 0), 0u);
 }

@@ -216,7 +216,7 @@ Emitted ExprEmitter::binary(const Expr& e) {
         out.sql = "jet_intdiv(" + a + ", " + b + ")";
         out.type = typeOf(DaoType::Long);
     } else if (op == "Mod") {
-        out.sql = atomic(a) + " % " + atomic(b);
+        out.sql = "jet_mod(" + a + ", " + b + ")";
         out.type = typeOf(DaoType::Long);
     } else if (op == "^") {
         out.sql = "pow(" + a + ", " + b + ")";

@@ -186,6 +186,16 @@ void intdiv(const Call& c) {
     c.setInt(a / b);
 }
 
+// VBA Mod: both sides rounded to whole numbers first, so 5.5 Mod 2 is 0, not
+// the 1 that SQLite's % gives by truncating; the sign is the dividend's.
+void mod(const Call& c) {
+    if (c.anyNull()) return c.setNull();
+    const std::int64_t a = c.whole(0);
+    const std::int64_t b = c.whole(1);
+    if (b == 0) return c.setNull();
+    c.setInt(b == -1 ? 0 : a % b);
+}
+
 void cstrDate(const Call& c) {
     if (c.isNull(0)) return c.setNull();
     c.setText(toGeneralDateText(c.date(0)));
@@ -200,9 +210,8 @@ constexpr ScalarFunction kConversionFunctions[] = {
 };
 
 constexpr ScalarFunction kOperatorFunctions[] = {
-    {"jet_concat", 2, 2, concat},
-    {"jet_add", 2, 2, add},
-    {"jet_intdiv", 2, 2, intdiv},
+    {"jet_concat", 2, 2, concat},      {"jet_add", 2, 2, add},
+    {"jet_intdiv", 2, 2, intdiv},      {"jet_mod", 2, 2, mod},
     {"jet_cstr_date", 1, 1, cstrDate},
 };
 
