@@ -94,6 +94,8 @@ TEST_F(GeneratorsOnDatabase, CriteriaFindTheExpectedRows) {
         {form(row("Name", "vbString", "=", "O'Brien")), Names{"O'Brien"}},
         {form(row("Name", "vbString", "NOT LIKE", "an")), Names{"O'Brien", "bob"}},
         {form(row("Name", "vbString", "GREATER THAN", "c")), Names{"Joanne", "O'Brien"}},
+        {form(row("Name", "vbString", "NOT EQUAL", "ANN")), Names{"Joanne", "O'Brien", "bob"}},
+        {form(row("Age", "vbLong", "not", "30")), Names{"Joanne", "O'Brien"}},
         {form(row("Age", "vbLong", ">", "28")), Names{"ann", "Joanne"}},
         {form(row("Age", "vbLong", "LESS THAN", "30")), Names{"O'Brien"}},
         {form(row("Age", "vbLong", "NOT CONTAINS", "30")), Names{"Joanne", "O'Brien"}},
