@@ -145,8 +145,22 @@ std::string lowerCase(std::string_view utf8) {
 }
 
 int compareFolded(std::string_view a, std::string_view b) {
-    std::size_t i = 0;
-    std::size_t j = 0;
+    // Sorts compare many texts that share a long start or are equal: skip
+    // the equal bytes, then back up to a character start in both texts.
+    // Only a continuation byte can lie inside a character, so any other
+    // byte starts one, and the characters before it decode alike in both.
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t start = 0;
+    while (start < common && a[start] == b[start])
+        ++start;
+    if (start == a.size() && start == b.size()) return 0;
+    const auto continuation = [](std::string_view text, std::size_t pos) {
+        return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
+    };
+    while (start > 0 && (continuation(a, start) || continuation(b, start)))
+        --start;
+    std::size_t i = start;
+    std::size_t j = start;
     while (i < a.size() && j < b.size()) {
         char32_t ca = nextFolded(a, i);
         char32_t cb = nextFolded(b, j);

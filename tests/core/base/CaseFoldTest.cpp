@@ -90,6 +90,38 @@ TEST(CaseFold, ComparesIgnoringCase) {
     EXPECT_LT(compareFolded("\U0010FFFF", "\xFF"), 0);
 }
 
+// compareFolded skips the bytes two texts share; texts built from pieces that
+// split characters and make invalid sequences must still compare as a walk
+// over their folded characters from the start does.
+TEST(CaseFold, CompareFoldedAgreesWithACharacterWalk) {
+    const auto walk = [](std::string_view a, std::string_view b) {
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < a.size() && j < b.size()) {
+            std::size_t la = 0;
+            std::size_t lb = 0;
+            const char32_t ca = foldCodePoint(decodeUtf8(a, i, la));
+            const char32_t cb = foldCodePoint(decodeUtf8(b, j, lb));
+            if (ca != cb) return ca < cb ? -1 : 1;
+            i += la;
+            j += lb;
+        }
+        return i < a.size() ? 1 : (j < b.size() ? -1 : 0);
+    };
+    const std::string pieces[] = {"a", "A", "é", "É", "\xC3", "\xA9", "\xE2\x82", "\xAC", "\xFF"};
+    std::vector<std::string> texts = {""};
+    for (std::size_t from = 0, length = 0; length < 3; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t t = from; t < to; ++t)
+            for (const std::string& piece : pieces)
+                texts.push_back(texts[t] + piece);
+        from = to;
+    }
+    for (const std::string& a : texts)
+        for (const std::string& b : texts)
+            ASSERT_EQ(compareFolded(a, b), walk(a, b)) << '"' << a << "\" \"" << b << '"';
+}
+
 TEST(CaseFold, CompareNoCaseIsATotalOrder) {
     std::vector<std::string> words = {"b",     "B",  "a",    "Émile", "émile", "A",
                                       "emile", "ab", "\xFF", "Ab",    "",      "ÉMILE"};
