@@ -9,18 +9,24 @@
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/query/FieldList.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/ConversionProgress.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/views/Grid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace tabulon;
@@ -39,6 +45,73 @@ bool isListed(const QString& table) {
     return false;
 }
 
+// A file the engine takes for an Access file by its header alone.
+QString writeFakeAccessFile(const QString& path) {
+    QByteArray head("\0\1\0\0Standard Jet DB\0\1", 21);
+    head.append(107, '\0');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size()) qFatal("cannot write");
+    return path;
+}
+
+// A stand-in for the Access file reader that speaks its protocol: it reports
+// a thousand rows of table Big each tenth of a second for `steps` steps, then
+// hands over `copy` as the converted file. Killed, it leaves its output behind
+// half-made, as a real reader would.
+QString writeSlowHelper(const QString& path, int steps, const QString& copy) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write");
+    file.write(QStringLiteral("#!/bin/sh\n"
+                              "echo 'TOTAL %3' >&3\n"
+                              "echo partial > \"$2\"\n"
+                              "i=1\n"
+                              "while [ $i -le %1 ]; do\n"
+                              "  echo \"PROGRESS Big ${i}000\" >&3\n"
+                              "  sleep 0.1\n"
+                              "  i=$((i + 1))\n"
+                              "done\n"
+                              "cp '%2' \"$2\" && echo DONE >&3\n")
+                   .arg(steps)
+                   .arg(copy)
+                   .arg(steps * 1000)
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Watches for the progress window during an open: counts its showings, keeps
+// what it said, and at each showing does what the test asks, from the
+// conversion's own event loop as a user would.
+class ProgressWatch : public QObject {
+public:
+    using Action = std::function<void(ConversionProgress*)>;
+    explicit ProgressWatch(Action action = {}) : m_action(std::move(action)) {
+        qApp->installEventFilter(this);
+    }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    QString table;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* progress = qobject_cast<ConversionProgress*>(watched);
+        if (progress && event->type() == QEvent::Show) {
+            ++shown;
+            table = progress->findChild<QLabel*>("table")->text();
+            if (m_action)
+                QTimer::singleShot(0, this, [this, p = QPointer<ConversionProgress>(progress)] {
+                    if (p) m_action(p);
+                });
+        }
+        return false;
+    }
+
+private:
+    Action m_action;
+};
+
 } // namespace
 
 class QueryWindowTest : public QObject {
@@ -55,7 +128,10 @@ private slots:
     void databaseByDialogAndRecentEntries();
     void emptyFileBoxOpensTheDefaultDatabase();
     void blankTableRowIsRemovedButNeverTheLast();
+    void accessFileOpensThroughTheReader_data();
     void accessFileOpensThroughTheReader();
+    void slowConversionShowsProgressThenOpens();
+    void cancelledConversionKeepsNothing();
     void recentListRanksPaths();
     void failuresAreReportedWhereTheUserActed();
     void sqlCommandBuildsTheTableStatementFirst();
@@ -77,12 +153,15 @@ private:
 
     std::unique_ptr<test::FakeServices> m_fake;
     std::unique_ptr<test::UiFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_cache;
     sqlForm2* m_window = nullptr;
 };
 
 void QueryWindowTest::init() {
     m_fake = std::make_unique<test::FakeServices>();
     m_fixture = std::make_unique<test::UiFixture>();
+    m_cache = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
     m_window = new sqlForm2();
     g_queryWindow = m_window;
     WindowRegistry::instance().add(m_window);
@@ -95,6 +174,8 @@ void QueryWindowTest::cleanup() {
     UnloadAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_window = nullptr;
+    engine::DBEngine::setAccessFileOpener({});
+    m_cache.reset();
     m_fixture.reset();
     m_fake.reset();
 }
@@ -338,22 +419,128 @@ void QueryWindowTest::blankTableRowIsRemovedButNeverTheLast() {
     QVERIFY(m_fake->messages.isEmpty());
 }
 
+void QueryWindowTest::accessFileOpensThroughTheReader_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("byDialog");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("allRows");
+    const auto add = [](const char* file, const char* table, const char* field, const char* value,
+                        const char* allRows) {
+        for (const bool byDialog : {false, true})
+            QTest::addRow("%s by %s", file, byDialog ? "dialog" : "file box")
+                << file << byDialog << table << field << value << allRows;
+    };
+    add("test2V2003.mdb", "MSP_PROJECTS", "PROJ_NAME", "Project1", "1  records");
+    add("testV2000.mdb", "Table1", "A", "a", "2  records");
+    add("testV2007.accdb", "Table1", "A", "a", "2  records");
+}
+
 void QueryWindowTest::accessFileOpensThroughTheReader() {
+    QFETCH(QString, file);
+    QFETCH(bool, byDialog);
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, allRows);
     const QString helper = QStringLiteral(TABULON_BINARY_DIR "/tabulon-jetread");
-    const QString access = QStringLiteral(TABULON_TESTDATA_DIR "/test2V2003.mdb");
-    if (!QFile::exists(helper) || !QFile::exists(access)) QSKIP("the Access reader is not built");
-    qputenv("XDG_CACHE_HOME", m_fixture->folder().toUtf8());
-    jetfile::installAccessFileOpener(helper.toStdString(), {});
-    openByFileBox(access);
-    auto* tables = child<Grid>("tblGrid");
-    QString firstUserTable;
-    for (int r = 2; r < tables->Rows() && firstUserTable.isEmpty(); ++r)
-        if (!tables->TextMatrix(r, 0).startsWith("MSys")) firstUserTable = tables->TextMatrix(r, 0);
-    QVERIFY(!firstUserTable.isEmpty());
-    clickTable(firstUserTable);
+    const QString access = QStringLiteral(TABULON_TESTDATA_DIR "/") + file;
+    if (!QFile::exists(access)) QSKIP("the Access test data folder is absent");
+    if (!QFile::exists(helper)) QSKIP("the Access file reader is not built");
+    installAccessFileOpenerWithProgress(helper.toStdString());
+    if (byDialog) {
+        m_fake->setNextFileName(access);
+        QTest::mouseClick(child<QPushButton>("getfileBtn"), Qt::LeftButton);
+    } else {
+        openByFileBox(access);
+    }
     QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
-    QVERIFY(child<Grid>("Grid1")->Cols() > 1);
-    QVERIFY(child<QLabel>("ct")->text().endsWith("  records"));
+    QVERIFY(isListed(table));
+
+    clickTable(table);
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+    QCOMPARE(child<QLabel>("ct")->text(), allRows);
+    auto* fields = child<FieldList>("fldLst");
+    QVERIFY(!fields->findItems(field, Qt::MatchExactly).isEmpty());
+    pointAt("fld1_0");
+    selectIn("fldLst", field);
+    QTest::mouseDClick(fields->viewport(), Qt::LeftButton, {},
+                       fields->visualItemRect(fields->selectedItems().first()).center());
+    QCOMPARE(child<QLineEdit>("fld1_0")->text(), field);
+    selectIn("op1_0", "=");
+    QTest::keyClicks(child<QLineEdit>("fld1_1"), value);
+    trigger("runOpt");
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+    QCOMPARE(child<QLabel>("ct")->text(), QString("1  records"));
+    QCOMPARE(child<Grid>("Grid1")->Rows(), 2);
+}
+
+void QueryWindowTest::slowConversionShowsProgressThenOpens() {
+    const QString access = writeFakeAccessFile(m_fixture->folder() + "/big.mdb");
+    const QString copy = m_fixture->createPeopleDatabase("copy.mdb");
+    installAccessFileOpenerWithProgress(
+        writeSlowHelper(m_fixture->folder() + "/reader.sh", 8, copy).toStdString());
+    // The windows behind wait: a click on the dialog button starts no second open.
+    int clicks = 0;
+    ProgressWatch watch([this, &clicks](ConversionProgress*) {
+        if (clicks++) return; // a window that lets it through would recurse
+        // Through the window system, which is what keeps clicks from blocked windows.
+        auto* button = child<QPushButton>("getfileBtn");
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(m_window, button->rect().center()));
+    });
+    openByFileBox(access);
+    QCOMPARE(watch.shown, 1);
+    QVERIFY(m_fake->fileDialogs.isEmpty());
+    QCOMPARE(watch.table, QString("Table Big"));
+    for (QWidget* w : QApplication::topLevelWidgets()) // gone with the open
+        QVERIFY(!qobject_cast<ConversionProgress*>(w));
+    QVERIFY(isListed("People"));
+    clickTable("People");
+    QCOMPARE(child<FieldList>("fldLst")->count(), 4);
+    QCOMPARE(child<QLabel>("ct")->text(), QString("4  records"));
+    child<QLineEdit>("fld1_0")->setText("Name");
+    child<QLineEdit>("typ_0")->setText("vbString");
+    selectIn("op1_0", "CONTAINS");
+    QTest::keyClicks(child<QLineEdit>("fld1_1"), "O'Brien");
+    trigger("runOpt");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("1  records"));
+
+    // The copy is kept: the dialog opens the same file again at once.
+    m_fake->setNextFileName(access);
+    QTest::mouseClick(child<QPushButton>("getfileBtn"), Qt::LeftButton);
+    QCOMPARE(watch.shown, 1);
+    QVERIFY(isListed("People"));
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+}
+
+void QueryWindowTest::cancelledConversionKeepsNothing() {
+    const QString access = writeFakeAccessFile(m_fixture->folder() + "/big.mdb");
+    const QString copy = m_fixture->createPeopleDatabase("copy.mdb");
+    // A minute unless cancelled.
+    installAccessFileOpenerWithProgress(
+        writeSlowHelper(m_fixture->folder() + "/reader.sh", 600, copy).toStdString());
+    const QDir cache(m_cache->path() + "/tabulon");
+    ProgressWatch watch([](ConversionProgress* p) {
+        QTest::mouseClick(p->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    });
+
+    openByFileBox(access); // the file box stays silent
+    QCOMPARE(watch.shown, 1);
+    QVERIFY(m_fake->messages.isEmpty());
+    QVERIFY(cache.entryList(QDir::Files).isEmpty());
+    QVERIFY(isListed("Orders")); // the sample database's list stays
+
+    m_fake->setNextFileName(access);
+    QTest::mouseClick(child<QPushButton>("getfileBtn"), Qt::LeftButton);
+    QCOMPARE(watch.shown, 2);
+    QCOMPARE(m_fake->messages.size(), 1);
+    const QString text = m_fake->messages[0].text;
+    QVERIFY2(text.contains("3426") && text.contains("cancelled") && text.contains(access),
+             qPrintable(text));
+    QVERIFY2(!text.contains("damaged"), qPrintable(text));
+    QVERIFY(cache.entryList(QDir::Files).isEmpty());
 }
 
 void QueryWindowTest::recentListRanksPaths() {

@@ -2,11 +2,11 @@
 
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
-#include "core/data/jetfile/AccessFileReader.h"
 #include "core/data/sqlmodule/Globals.h"
 #include "core/shell/SettingsDatabase.h"
 #include "core/util/StringFunctions.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/ConversionProgress.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/Services.h"
 #include "ui/shell/WindowRegistry.h"
@@ -65,10 +65,7 @@ bool prepareSettingsDatabase(const QString& programDir) {
 
 int runTabulon() {
     setDateFormats(dateFormatsFromLocale(QLocale::system()));
-    jetfile::installAccessFileOpener({}, [](const std::string&, long long, long long) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    });
+    installAccessFileOpenerWithProgress();
     if (!prepareSettingsDatabase(QCoreApplication::applicationDirPath())) return 1;
 
     auto* window = new sqlForm2();
