@@ -18,6 +18,20 @@ long maxRssKiB() {
 
 constexpr int kRows = 200000;
 
+// AddressSanitizer keeps freed memory in quarantine, so the resident size
+// says nothing about what the recordset holds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeansSomething = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeMeansSomething = false;
+#else
+constexpr bool kResidentSizeMeansSomething = true;
+#endif
+#else
+constexpr bool kResidentSizeMeansSomething = true;
+#endif
+
 class PagingTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -70,6 +84,7 @@ TEST_F(PagingTest, MemoryStaysBoundedWhileMovingThroughEveryRow) {
     for (int i = 0; i < kRows; ++i)
         copy->MoveNext();
     const long grownKiB = maxRssKiB() - before;
+    if (!kResidentSizeMeansSomething) GTEST_SKIP() << "walked every row; size not measured";
     // 200,000 rows of ~40 bytes as values would be tens of MiB; rowids are 1.6 MB.
     EXPECT_LT(grownKiB, 16 * 1024) << grownKiB << " KiB";
 }

@@ -67,7 +67,8 @@ TEST(SampleDatabase, HoldsEveryTypeTheAwkwardValuesAndTwoQueries) {
     EXPECT_EQ(queries, 2);
 
     // The engine's permission table is listed but cannot be read.
-    const TableDef* aces = db->TableDefs().find("MSysACEs");
+    const auto tables = db->TableDefs();
+    const TableDef* aces = tables.find("MSysACEs");
     ASSERT_NE(aces, nullptr);
     EXPECT_TRUE(aces->system);
     EXPECT_EQ(errorNumberOf([&] { db->OpenRecordset("MSysACEs"); }), 3112);
