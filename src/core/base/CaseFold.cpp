@@ -3,6 +3,7 @@
 #include "core/base/CaseFold.h"
 
 #include "core/base/CaseFoldTables.h"
+#include "core/base/CollationTables.h"
 
 #include <algorithm>
 
@@ -61,6 +62,72 @@ char32_t nextFolded(std::string_view text, std::size_t& pos) {
     char32_t c = decodeUtf8(text, pos, len);
     pos += len;
     return foldCodePoint(c);
+}
+
+// Sorts compare many texts that share a long start or are equal: skip the
+// equal bytes, then back up to a character start in both texts. Only a
+// continuation byte can lie inside a character, so any other byte starts
+// one, and the characters before it decode alike in both. True when the
+// texts are the same bytes.
+bool sharedStart(std::string_view a, std::string_view b, std::size_t& start) {
+    const std::size_t common = std::min(a.size(), b.size());
+    start = 0;
+    while (start < common && a[start] == b[start])
+        ++start;
+    if (start == a.size() && start == b.size()) return true;
+    const auto continuation = [](std::string_view text, std::size_t pos) {
+        return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
+    };
+    while (start > 0 && (continuation(a, start) || continuation(b, start)))
+        --start;
+    return false;
+}
+
+// Folded code points from start on, one character against one character.
+int compareFoldedFrom(std::string_view a, std::string_view b, std::size_t start) {
+    std::size_t i = start;
+    std::size_t j = start;
+    while (i < a.size() && j < b.size()) {
+        char32_t ca = nextFolded(a, i);
+        char32_t cb = nextFolded(b, j);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+// Base letter of a folded code point, or kIgnored for a combining mark.
+// Invalid bytes (above U+10FFFF) are their own base.
+char32_t baseOf(char32_t folded) {
+    const collation::BaseRange* table = collation::kBaseRanges;
+    const collation::BaseRange* end = table + collation::kBaseRangesSize;
+    const collation::BaseRange* it = std::upper_bound(
+        table, end, folded, [](char32_t v, const collation::BaseRange& r) { return v < r.first; });
+    if (it == table) return folded;
+    --it;
+    return folded <= it->last ? it->base : folded;
+}
+
+// Next first-level unit of a text, passing over combining marks; false at
+// the end. Notes any character that is not ASCII.
+bool nextPrimary(std::string_view text, std::size_t& pos, char32_t& unit, bool& nonAscii) {
+    while (pos < text.size()) {
+        unsigned char b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            ++pos;
+            unit = (b >= 'A' && b <= 'Z') ? b + 32 : b;
+            return true;
+        }
+        nonAscii = true;
+        std::size_t len = 0;
+        char32_t c = decodeUtf8(text, pos, len);
+        pos += len;
+        unit = c < collation::kLatinPrimaryEnd ? collation::kLatinPrimary[c]
+                                               : baseOf(foldCodePoint(c));
+        if (unit != collation::kIgnored) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -145,34 +212,32 @@ std::string lowerCase(std::string_view utf8) {
 }
 
 int compareFolded(std::string_view a, std::string_view b) {
-    // Sorts compare many texts that share a long start or are equal: skip
-    // the equal bytes, then back up to a character start in both texts.
-    // Only a continuation byte can lie inside a character, so any other
-    // byte starts one, and the characters before it decode alike in both.
-    const std::size_t common = std::min(a.size(), b.size());
     std::size_t start = 0;
-    while (start < common && a[start] == b[start])
-        ++start;
-    if (start == a.size() && start == b.size()) return 0;
-    const auto continuation = [](std::string_view text, std::size_t pos) {
-        return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
-    };
-    while (start > 0 && (continuation(a, start) || continuation(b, start)))
-        --start;
+    if (sharedStart(a, b, start)) return 0;
+    // First level: base letters, so accented letters sort with their
+    // letter. ASCII has no marks, so for ASCII texts it is the whole answer.
     std::size_t i = start;
     std::size_t j = start;
-    while (i < a.size() && j < b.size()) {
-        char32_t ca = nextFolded(a, i);
-        char32_t cb = nextFolded(b, j);
+    bool nonAscii = false;
+    for (;;) {
+        char32_t ca = 0;
+        char32_t cb = 0;
+        const bool moreA = nextPrimary(a, i, ca, nonAscii);
+        const bool moreB = nextPrimary(b, j, cb, nonAscii);
+        if (!moreA || !moreB) {
+            if (moreA != moreB) return moreA ? 1 : -1;
+            break;
+        }
         if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
+    if (!nonAscii) return 0;
+    // Second level: the accents, as the folded code points order them.
+    return compareFoldedFrom(a, b, start);
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    return compareFolded(a, b) == 0;
+    std::size_t start = 0;
+    return sharedStart(a, b, start) || compareFoldedFrom(a, b, start) == 0;
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {

@@ -22,12 +22,16 @@ char32_t foldCodePoint(char32_t c);
 // Equal once folded ("Émile" and "éMILE").
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-// Orders by folded code points; texts that fold alike are then ordered by
-// their bytes, so the order is total and a sort is stable across runs.
+// Orders as compareFolded; texts that fold alike are then ordered by their
+// bytes, so the order is total and a sort is stable across runs.
 int compareNoCase(std::string_view a, std::string_view b);
 
-// Orders by folded code points only: 0 for texts that differ only in case.
-// This is the order of Jet's text comparisons and of the JETNOCASE collation.
+// The order of Jet's text comparisons and of the JETNOCASE collation, in two
+// levels. First the base letters: folded, with the accents of canonical
+// decompositions and other combining marks dropped ("é" is "e"; letters
+// without a decomposition, like "ø", "ß" and "æ", stay as they are). Texts
+// alike there are ordered by their folded code points, so "Eco" < "Emile" <
+// "Émile" < "Emma". 0 exactly when the texts differ only in case.
 int compareFolded(std::string_view a, std::string_view b);
 
 // Reads one UTF-8 character at text[pos]. Returns its code point and sets

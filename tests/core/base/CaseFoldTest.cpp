@@ -1,4 +1,5 @@
 #include "core/base/CaseFold.h"
+#include "core/base/CollationTables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,16 @@
 using namespace tabulon;
 
 namespace {
+
+// Base letter of a folded code point by a plain search of the generated
+// ranges, independent of the lookups compareFolded makes.
+char32_t baseBySearch(char32_t folded) {
+    for (std::size_t k = 0; k < collation::kBaseRangesSize; ++k) {
+        const collation::BaseRange& r = collation::kBaseRanges[k];
+        if (folded >= r.first && folded <= r.last) return r.base;
+    }
+    return folded;
+}
 
 struct MapCase {
     const char* input;
@@ -90,25 +101,60 @@ TEST(CaseFold, ComparesIgnoringCase) {
     EXPECT_LT(compareFolded("\U0010FFFF", "\xFF"), 0);
 }
 
-// compareFolded skips the bytes two texts share; texts built from pieces that
-// split characters and make invalid sequences must still compare as a walk
-// over their folded characters from the start does.
-TEST(CaseFold, CompareFoldedAgreesWithACharacterWalk) {
-    const auto walk = [](std::string_view a, std::string_view b) {
-        std::size_t i = 0;
-        std::size_t j = 0;
-        while (i < a.size() && j < b.size()) {
-            std::size_t la = 0;
-            std::size_t lb = 0;
-            const char32_t ca = foldCodePoint(decodeUtf8(a, i, la));
-            const char32_t cb = foldCodePoint(decodeUtf8(b, j, lb));
-            if (ca != cb) return ca < cb ? -1 : 1;
-            i += la;
-            j += lb;
-        }
-        return i < a.size() ? 1 : (j < b.size() ? -1 : 0);
+// Accented letters sort with their base letter; the accent only breaks ties.
+// Equality is unchanged: case-blind, accent-sensitive.
+TEST(CaseFold, AccentsSortWithTheirBaseLetter) {
+    const std::vector<std::string> ordered = {"Eco",  "Emile", "EMILE", "Émile", "émile",
+                                              "Emma", "Zoe",   "Zoë",   "zoë",   "ZOË",
+                                              "ß",    "øre",   "\xFF"};
+    std::vector<std::string> words(ordered.rbegin(), ordered.rend());
+    std::stable_sort(words.begin(), words.end(), [](const std::string& x, const std::string& y) {
+        return compareFolded(x, y) < 0;
+    });
+    const std::vector<std::string> expected = {"Eco",  "EMILE", "Emile", "émile", "Émile",
+                                               "Emma", "Zoe",   "ZOË",   "zoë",   "Zoë",
+                                               "ß",    "øre",   "\xFF"};
+    EXPECT_EQ(words, expected); // stable: equal texts keep their (reversed) input order
+    // Ties go by folded code points, also where the decomposed "e\u0301" or
+    // the Greek "έ" then comes first; a lone combining mark is passed over at
+    // the first level; an invalid byte sorts after every letter.
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"Émile", "émile", 0},       {"Émile", "Emile", 1},       {"Émile", "Emma", -1},
+        {"Émile", "Zoë", -1},        {"e\u0301", "é", -1},        {"e\u0301mile", "Emma", -1},
+        {"ab\u0301c", "abd", -1},    {"Ångström", "angstrom", 1}, {"Ångström", "angstroms", -1},
+        {"ΕΛΈΝΗ", "Ελένη", 0},       {"Ελένη", "ελενη", -1},      {"Dvořák", "Dvorak", 1},
+        {"Dvořák", "Dvorakova", -1}, {"Müller", "Mueller", 1},    {"Müller", "Mulley", -1},
+        {"\xC3", "\xC3\xA9", 1},
     };
-    const std::string pieces[] = {"a", "A", "é", "É", "\xC3", "\xA9", "\xE2\x82", "\xAC", "\xFF"};
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareFolded(c.a, c.b), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(compareFolded(c.b, c.a), -c.order) << c.a << " " << c.b;
+        EXPECT_EQ(equalsNoCase(c.a, c.b), c.order == 0) << c.a << " " << c.b;
+    }
+}
+
+// compareFolded skips the bytes two texts share and takes ASCII and Latin
+// letters by short cuts; texts built from pieces that split characters and
+// make invalid sequences must still compare as a plain two-level walk over
+// their characters from the start does, and be equal exactly when their
+// folded characters are.
+TEST(CaseFold, CompareFoldedAgreesWithACharacterWalk) {
+    using Units = std::vector<char32_t>;
+    const auto units = [](std::string_view text, bool base) {
+        Units out;
+        for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+            const char32_t c = foldCodePoint(decodeUtf8(text, i, length));
+            const char32_t unit = base ? baseBySearch(c) : c;
+            if (unit != collation::kIgnored) out.push_back(unit);
+        }
+        return out;
+    };
+    const std::string pieces[] = {"a",    "A",    "é",        "É",    "e",   "\u0301",
+                                  "\xC3", "\xA9", "\xE2\x82", "\xAC", "\xFF"};
     std::vector<std::string> texts = {""};
     for (std::size_t from = 0, length = 0; length < 3; ++length) {
         const std::size_t to = texts.size();
@@ -117,18 +163,27 @@ TEST(CaseFold, CompareFoldedAgreesWithACharacterWalk) {
                 texts.push_back(texts[t] + piece);
         from = to;
     }
-    for (const std::string& a : texts)
-        for (const std::string& b : texts)
-            ASSERT_EQ(compareFolded(a, b), walk(a, b)) << '"' << a << "\" \"" << b << '"';
+    std::vector<std::pair<Units, Units>> keys;
+    for (const std::string& text : texts)
+        keys.emplace_back(units(text, true), units(text, false));
+    for (std::size_t x = 0; x < texts.size(); ++x) {
+        for (std::size_t y = 0; y < texts.size(); ++y) {
+            const int expected = keys[x] < keys[y] ? -1 : (keys[y] < keys[x] ? 1 : 0);
+            const int got = compareFolded(texts[x], texts[y]);
+            ASSERT_EQ(got, expected) << '"' << texts[x] << "\" \"" << texts[y] << '"';
+            ASSERT_EQ(got == 0, keys[x].second == keys[y].second);
+            ASSERT_EQ(equalsNoCase(texts[x], texts[y]), got == 0);
+        }
+    }
 }
 
 TEST(CaseFold, CompareNoCaseIsATotalOrder) {
-    std::vector<std::string> words = {"b",     "B",  "a",    "Émile", "émile", "A",
-                                      "emile", "ab", "\xFF", "Ab",    "",      "ÉMILE"};
+    std::vector<std::string> words = {"b",  "B",    "a",  "Émile", "émile", "A",   "emile",
+                                      "ab", "\xFF", "Ab", "",      "ÉMILE", "Emma"};
     std::sort(words.begin(), words.end(),
               [](const std::string& x, const std::string& y) { return compareNoCase(x, y) < 0; });
-    const std::vector<std::string> expected = {"",  "A",     "a",     "Ab",    "ab",    "B",
-                                               "b", "emile", "ÉMILE", "Émile", "émile", "\xFF"};
+    const std::vector<std::string> expected = {
+        "", "A", "a", "Ab", "ab", "B", "b", "emile", "ÉMILE", "Émile", "émile", "Emma", "\xFF"};
     EXPECT_EQ(words, expected);
     for (const auto& x : words) {
         for (const auto& y : words) {
@@ -164,4 +219,29 @@ TEST(CaseFold, TablesAreConsistentForEveryCodePoint) {
         }
     }
     EXPECT_GT(folded, 1400); // Unicode 14 has about 1,480 simple folds
+}
+
+// compareFolded looks a base up once, and the Latin short cut must agree
+// with the ranges: a base is folded and is its own base.
+TEST(CaseFold, BaseLettersAreFoldedAndFinal) {
+    int based = 0;
+    for (std::size_t k = 0; k < collation::kBaseRangesSize; ++k) {
+        const collation::BaseRange& r = collation::kBaseRanges[k];
+        ASSERT_LE(r.first, r.last);
+        if (k > 0) {
+            ASSERT_LT(collation::kBaseRanges[k - 1].last, r.first);
+        }
+        if (r.base == collation::kIgnored) continue;
+        based += static_cast<int>(r.last - r.first + 1);
+        ASSERT_EQ(foldCodePoint(r.base), r.base) << std::hex << r.first;
+        ASSERT_EQ(baseBySearch(r.base), r.base) << std::hex << r.first;
+    }
+    for (char32_t c = 0; c < collation::kLatinPrimaryEnd; ++c) {
+        ASSERT_EQ(collation::kLatinPrimary[c], baseBySearch(foldCodePoint(c)))
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_EQ(baseBySearch(0x301), collation::kIgnored);
+    EXPECT_EQ(baseBySearch(U'ǘ'), U'u');
+    EXPECT_EQ(baseBySearch(U'ø'), U'ø');
+    EXPECT_GT(based, 900); // Latin, Greek, Cyrillic and more precomposed letters
 }

@@ -113,11 +113,11 @@ TEST_F(StatementsTest, TextComparisonLikeAndSortIgnoreCaseAcrossUnicode) {
         names.push_back(rs->Collect("Name").asText());
     ASSERT_EQ(names.size(), 7u);
     EXPECT_EQ(names[0], "Ann");
-    EXPECT_EQ(names[1], "Joanne");
-    EXPECT_EQ(names[2], "O'Brien");
-    EXPECT_EQ(names[3], "Zoë");
-    // The three spellings of Émile sort together (by code point, é after z).
-    for (int i = 4; i < 7; ++i)
+    EXPECT_EQ(names[4], "Joanne");
+    EXPECT_EQ(names[5], "O'Brien");
+    EXPECT_EQ(names[6], "Zoë");
+    // The three spellings of Émile sort together, with the letter e.
+    for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(names[static_cast<std::size_t>(i)] == "Émile" ||
                     names[static_cast<std::size_t>(i)] == "émile" ||
                     names[static_cast<std::size_t>(i)] == "ÉMILE")

@@ -10,13 +10,41 @@ TEST_F(CollationTest, OrdersAndComparesWithoutCase) {
     exec("CREATE TABLE t(name TEXT COLLATE JETNOCASE)");
     exec("INSERT INTO t VALUES ('bob'), ('Émile'), ('alice'), ('BOB'), ('émile'), ('Zoë'), "
          "('zoe'), ('Alice')");
-    // Folded code points decide: accented letters sort after z.
+    // Accented letters sort with their base letter, after it unaccented.
     EXPECT_EQ(query("SELECT name FROM t ORDER BY name, rowid"),
-              "alice|Alice|bob|BOB|zoe|Zoë|Émile|émile");
+              "alice|Alice|bob|BOB|Émile|émile|zoe|Zoë");
     EXPECT_EQ(query("SELECT count(*) FROM t WHERE name = 'ÉMILE'"), "2");
     EXPECT_EQ(query("SELECT count(*) FROM t WHERE name = 'Emile'"), "0");
     EXPECT_EQ(query("SELECT count(DISTINCT name) FROM t"), "5");
     EXPECT_EQ(query("SELECT 'ΣΟΦΊΑ' = 'σοφία' COLLATE JETNOCASE"), "1");
+}
+
+// Only the order changes with accents: equality, grouping and In still tell
+// "Émile" from "Emile", while <, Between, Min and Max follow the order.
+TEST_F(CollationTest, AccentsOrderButStillDistinguish) {
+    exec("CREATE TABLE t(name TEXT COLLATE NOCASE)");
+    exec("INSERT INTO t VALUES ('Zoë'), ('Emma'), ('Émile'), ('Eco'), ('émile'), ('Emile')");
+    const struct {
+        const char* sql;
+        const char* expected;
+    } cases[] = {
+        {"SELECT name FROM t ORDER BY name COLLATE JETNOCASE, rowid",
+         "Eco|Emile|Émile|émile|Emma|Zoë"},
+        {"SELECT name FROM t ORDER BY name COLLATE JETNOCASE DESC, rowid",
+         "Zoë|Emma|Émile|émile|Emile|Eco"},
+        {"SELECT count(*) FROM t GROUP BY name COLLATE JETNOCASE "
+         "ORDER BY min(name COLLATE JETNOCASE)",
+         "1|1|2|1|1"},
+        {"SELECT count(DISTINCT name COLLATE JETNOCASE) FROM t", "5"},
+        {"SELECT count(*) FROM t WHERE name COLLATE JETNOCASE IN ('emile')", "1"},
+        {"SELECT count(*) FROM t WHERE name COLLATE JETNOCASE < 'Emma'", "4"},
+        {"SELECT count(*) FROM t WHERE name COLLATE JETNOCASE BETWEEN 'E' AND 'EMILE'", "2"},
+        {"SELECT min(name COLLATE JETNOCASE) || ' ' || max(name COLLATE JETNOCASE) FROM t",
+         "Eco Zoë"},
+        {"SELECT max(name COLLATE JETNOCASE) FROM t WHERE name <> 'Zoë'", "Emma"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(query(c.sql), c.expected) << c.sql;
 }
 
 TEST_F(CollationTest, UniqueIndexTreatsCaseAsDuplicate) {
