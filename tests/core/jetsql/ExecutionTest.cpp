@@ -107,6 +107,19 @@ TEST_F(Execution, TextComparesWithoutCaseAndNumbersKeepTheirOrder) {
     EXPECT_EQ(column("SELECT Age FROM People ORDER BY Age DESC"), (Rows{"70", "40", "33", "17"}));
 }
 
+// Min and Max order text as ORDER BY does, not by the column's own collation.
+TEST_F(Execution, AccentedTextSortsWithItsLetterInOrderMinAndMax) {
+    exec("INSERT INTO People (ID, Name, Age) VALUES (5, 'Émile', 20), (6, 'emile', 21), "
+         "(7, 'Zoë', 22)");
+    EXPECT_EQ(column("SELECT Name FROM People WHERE Name Is Not Null ORDER BY Name, ID"),
+              (Rows{"Ann", "bob", "emile", "Émile", "O'Brien", "Zoë"}));
+    EXPECT_EQ(column("SELECT Max(Name) FROM People WHERE ID <> 7"), Rows{"O'Brien"});
+    EXPECT_EQ(column("SELECT Min(Name) FROM People WHERE ID > 4"), Rows{"emile"});
+    EXPECT_EQ(column("SELECT Max(Name) FROM People WHERE ID > 4"), Rows{"Zoë"});
+    EXPECT_EQ(column("SELECT Count(*) FROM People WHERE Name = 'EMILE'"), Rows{"1"});
+    EXPECT_EQ(column("SELECT Max(Age) FROM People"), Rows{"70"});
+}
+
 TEST_F(Execution, JoinsGroupsTopAndUnionsRun) {
     EXPECT_EQ(column("SELECT p.Name, Sum(o.Amount) AS Total FROM People AS p INNER JOIN "
                      "Orders AS o ON p.ID = o.PersonID GROUP BY p.Name ORDER BY Sum(o.Amount) "

@@ -35,8 +35,12 @@ Emitted ExprEmitter::call(const Expr& e) {
     if (sameWord(f->jetName, "CStr") && isDate(args[0].type)) name = "jet_cstr_date";
     out.sql = name + "(";
     if (starOk) out.sql += "*";
+    // SQLite's min and max order text by the argument's collation, which
+    // for a plain column is its stored one (NOCASE), not Jet's order.
+    const bool ordersText = (sameWord(f->jetName, "Min") || sameWord(f->jetName, "Max")) &&
+                            !isKnownNonText(args[0].type);
     for (std::size_t i = 0; i < args.size(); ++i)
-        out.sql += (i ? ", " : "") + asValue(args[i]);
+        out.sql += (i ? ", " : "") + (ordersText ? collated(args[i]) : asValue(args[i]));
     out.sql += ")";
     out.type = typeOfResult(f->result, args.empty() ? MaybeType() : args[0].type);
     if (f->form == CallForm::Aggregate) out.aggregate = true;
