@@ -220,6 +220,18 @@ int compareFolded(std::string_view a, std::string_view b) {
     std::size_t j = start;
     bool nonAscii = false;
     for (;;) {
+        if (i < a.size() && j < b.size()) {
+            const unsigned char x = static_cast<unsigned char>(a[i]);
+            const unsigned char y = static_cast<unsigned char>(b[j]);
+            if ((x | y) < 0x80) { // both ASCII: inline, as most text is
+                const int fx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+                const int fy = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+                if (fx != fy) return fx < fy ? -1 : 1;
+                ++i;
+                ++j;
+                continue;
+            }
+        }
         char32_t ca = 0;
         char32_t cb = 0;
         const bool moreA = nextPrimary(a, i, ca, nonAscii);
