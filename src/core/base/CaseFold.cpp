@@ -109,23 +109,19 @@ char32_t baseOf(char32_t folded) {
     return folded <= it->last ? it->base : folded;
 }
 
-// Next first-level unit of a text, passing over combining marks; false at
-// the end. Notes any character that is not ASCII.
-bool nextPrimary(std::string_view text, std::size_t& pos, char32_t& unit, bool& nonAscii) {
+// Next first-level unit of a text and the character it comes from, passing
+// over combining marks (noted in skipped); false at the end.
+bool nextPrimary(std::string_view text, std::size_t& pos, char32_t& unit, char32_t& character,
+                 bool& skipped) {
     while (pos < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[pos]);
-        if (b < 0x80) {
-            ++pos;
-            unit = (b >= 'A' && b <= 'Z') ? b + 32 : b;
-            return true;
-        }
-        nonAscii = true;
         std::size_t len = 0;
-        char32_t c = decodeUtf8(text, pos, len);
+        const char32_t c = decodeUtf8(text, pos, len);
         pos += len;
+        character = c;
         unit = c < collation::kLatinPrimaryEnd ? collation::kLatinPrimary[c]
                                                : baseOf(foldCodePoint(c));
         if (unit != collation::kIgnored) return true;
+        skipped = true;
     }
     return false;
 }
@@ -214,11 +210,14 @@ std::string lowerCase(std::string_view utf8) {
 int compareFolded(std::string_view a, std::string_view b) {
     std::size_t start = 0;
     if (sharedStart(a, b, start)) return 0;
-    // First level: base letters, so accented letters sort with their
-    // letter. ASCII has no marks, so for ASCII texts it is the whole answer.
+    // First level: base letters, so accented letters sort with their letter.
+    // On the way, note the first characters that fold differently: while no
+    // combining mark has been passed over, the walks stay in step and that
+    // pair is the second level's answer, so most texts take one pass.
     std::size_t i = start;
     std::size_t j = start;
-    bool nonAscii = false;
+    int second = 0;
+    bool outOfStep = false;
     for (;;) {
         if (i < a.size() && j < b.size()) {
             const unsigned char x = static_cast<unsigned char>(a[i]);
@@ -232,19 +231,27 @@ int compareFolded(std::string_view a, std::string_view b) {
                 continue;
             }
         }
+        char32_t ua = 0;
+        char32_t ub = 0;
         char32_t ca = 0;
         char32_t cb = 0;
-        const bool moreA = nextPrimary(a, i, ca, nonAscii);
-        const bool moreB = nextPrimary(b, j, cb, nonAscii);
+        bool skipped = false;
+        const bool moreA = nextPrimary(a, i, ua, ca, skipped);
+        const bool moreB = nextPrimary(b, j, ub, cb, skipped);
+        outOfStep = outOfStep || (skipped && second == 0);
         if (!moreA || !moreB) {
             if (moreA != moreB) return moreA ? 1 : -1;
             break;
         }
-        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ua != ub) return ua < ub ? -1 : 1;
+        if (second == 0 && ca != cb) {
+            const char32_t fa = foldCodePoint(ca);
+            const char32_t fb = foldCodePoint(cb);
+            if (fa != fb) second = fa < fb ? -1 : 1;
+        }
     }
-    if (!nonAscii) return 0;
-    // Second level: the accents, as the folded code points order them.
-    return compareFoldedFrom(a, b, start);
+    // Second level: the folded characters, walked again only after a mark.
+    return outOfStep ? compareFoldedFrom(a, b, start) : second;
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
