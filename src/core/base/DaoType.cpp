@@ -1,27 +1,13 @@
 #include "core/base/DaoType.h"
 
+#include "core/base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 namespace tabulon {
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return std::string(s);
-}
 
 struct JetName {
     std::string_view name;
@@ -94,14 +80,14 @@ constexpr std::array kJetNames = {
 void splitDeclared(std::string_view text, std::string& name, int& a, int& b) {
     a = b = 0;
     auto open = text.find('(');
-    name = upper(trim(text.substr(0, open)));
+    name = upperAscii(trimAsciiSpace(text.substr(0, open)));
     if (open == std::string_view::npos) return;
     auto close = text.find(')', open);
     std::string_view args = text.substr(
         open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
     auto comma = args.find(',');
     auto parse = [](std::string_view s, int& out) {
-        std::string t = trim(s);
+        const std::string_view t = trimAsciiSpace(s);
         std::from_chars(t.data(), t.data() + t.size(), out);
     };
     parse(args.substr(0, comma), a);
@@ -184,7 +170,7 @@ ColumnType columnTypeFromDeclared(std::string_view declared) {
 
 std::optional<ColumnType> columnTypeFromJetName(std::string_view jetName, int size, int precision,
                                                 int scale) {
-    const std::string name = upper(trim(jetName));
+    const std::string name = upperAscii(trimAsciiSpace(jetName));
     for (const auto& n : kJetNames) {
         if (n.name != name) continue;
         ColumnType t{n.type};

@@ -7,18 +7,6 @@
 
 namespace tabulon::engine {
 
-std::string quoteIdentifier(std::string_view name) {
-    std::string out;
-    out.reserve(name.size() + 2);
-    out += '"';
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
 namespace {
 
 // The runtime functions report Jet errors as "NNNN: text" (3464 mostly).

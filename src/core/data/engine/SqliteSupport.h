@@ -5,6 +5,7 @@
 
 #include "core/base/JetError.h"
 #include "core/base/Value.h"
+#include "core/data/jetsql/SqlText.h"
 
 #include <sqlite3.h>
 
@@ -14,8 +15,8 @@
 
 namespace tabulon::engine {
 
-// The one place identifiers are quoted for SQLite: "name", inner quotes doubled.
-std::string quoteIdentifier(std::string_view name);
+// The engine quotes names for SQLite as the translator does.
+using jetsql::quoteIdentifier;
 
 // The Jet error for a failed SQLite call on db. context says what was being
 // done ("reading table People"); source is the engine object raising it.

@@ -1,5 +1,6 @@
 #include "core/data/engine/StatementRunner.h"
 
+#include "core/base/AsciiText.h"
 #include "core/base/CaseFold.h"
 #include "core/data/engine/Catalog.h"
 #include "core/data/engine/ValueConvert.h"
@@ -12,14 +13,6 @@ namespace tabulon::engine {
 namespace {
 
 constexpr auto kCannotExecuteSelect = static_cast<JetErrorCode>(3065);
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A source that starts like a statement is translated; anything else is the
 // name of a table or stored query.
@@ -126,7 +119,7 @@ RecordsetPlan planForStatement(Database::Impl& db, const std::string& jetSql,
 
 RecordsetPlan planRecordset(Database::Impl& db, const std::string& source, RecordsetType type,
                             const ParameterValues& params) {
-    const std::string_view text = trimmed(source);
+    const std::string_view text = trimAsciiSpace(source);
     if (!looksLikeStatement(text)) {
         const std::string name = unbracketed(text);
         if (auto table = db.schema->findTable(name)) return planForTable(db, *table, source, type);

@@ -1,7 +1,8 @@
 #include "core/data/jetfile/QueryRebuilder.h"
 
+#include "core/base/AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
 
@@ -56,13 +57,6 @@ struct Unsupported : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string bracket(const std::string& name) {
     if (name.find(']') != std::string::npos) throw Unsupported("a name containing ]");
     return "[" + name + "]";
@@ -87,7 +81,7 @@ struct TableSource {
     bool isJoin() const { return left != nullptr; }
     bool contains(const std::string& n) const {
         if (isJoin()) return left->contains(n) || right->contains(n);
-        return sameName(alias.empty() ? name : alias, n);
+        return equalsAsciiNoCase(alias.empty() ? name : alias, n);
     }
     bool joins(const std::string& a, const std::string& b) const {
         return isJoin() && ((left->contains(a) && right->contains(b)) ||
@@ -253,7 +247,7 @@ private:
         for (const QueryRow* r : all(attribute)) {
             if (onlyFlag >= 0 && r->flag.value_or(0) != onlyFlag) continue;
             std::string item = r->expression;
-            if (attribute == OrderByRow && sameName(r->name1, "D")) item += " DESC";
+            if (attribute == OrderByRow && equalsAsciiNoCase(r->name1, "D")) item += " DESC";
             items.push_back(item);
         }
         return items.empty() ? "" : std::string("\n") + keyword + " " + joinList(items);

@@ -1,6 +1,7 @@
 // Calls: the JetFunctions table decides the SQLite name and arity; the
 // functions Jet evaluates itself (IIf, Nz, IsNull, Switch, Choose) become
 // SQLite expressions here.
+#include "core/base/AsciiText.h"
 #include "core/data/jetsql/ExprEmitter.h"
 #include "core/data/jetsql/JetFunctions.h"
 #include "core/data/jetsql/Keywords.h"
@@ -15,7 +16,7 @@ Emitted ExprEmitter::call(const Expr& e) {
         throwAt(JetErrorCode::UndefinedFunction, m_sql, e.pos,
                 "Undefined function '" + e.op + "' in expression");
     int count = static_cast<int>(e.args.size());
-    bool starOk = e.star && sameWord(f->jetName, "Count");
+    bool starOk = e.star && equalsAsciiNoCase(f->jetName, "Count");
     if (e.star && !starOk) fail(e, "'*' is only allowed in Count(*)");
     if (!starOk && (count < f->minArgs || count > f->maxArgs))
         fail(e, "Wrong number of arguments used with function '" + std::string(f->jetName) + "'");
@@ -32,13 +33,14 @@ Emitted ExprEmitter::call(const Expr& e) {
     }
     std::string name(f->sqliteName);
     // CStr of a date gives the general date text, not the stored ISO form.
-    if (sameWord(f->jetName, "CStr") && isDate(args[0].type)) name = "jet_cstr_date";
+    if (equalsAsciiNoCase(f->jetName, "CStr") && isDate(args[0].type)) name = "jet_cstr_date";
     out.sql = name + "(";
     if (starOk) out.sql += "*";
     // SQLite's min and max order text by the argument's collation, which
     // for a plain column is its stored one (NOCASE), not Jet's order.
-    const bool ordersText = (sameWord(f->jetName, "Min") || sameWord(f->jetName, "Max")) &&
-                            !isKnownNonText(args[0].type);
+    const bool ordersText =
+        (equalsAsciiNoCase(f->jetName, "Min") || equalsAsciiNoCase(f->jetName, "Max")) &&
+        !isKnownNonText(args[0].type);
     for (std::size_t i = 0; i < args.size(); ++i)
         out.sql += (i ? ", " : "") + (ordersText ? collated(args[i]) : asValue(args[i]));
     out.sql += ")";
@@ -54,23 +56,23 @@ Emitted ExprEmitter::specialCall(const Expr& e, std::string_view name) {
         args.push_back(emit(*a));
         out.aggregate = out.aggregate || args.back().aggregate;
     }
-    if (sameWord(name, "IsNull") || sameWord(name, "IsEmpty")) {
+    if (equalsAsciiNoCase(name, "IsNull") || equalsAsciiNoCase(name, "IsEmpty")) {
         out.sql = operand(asValue(args[0])) + " IS NULL";
         out.condition = true;
         out.type = typeOf(DaoType::Boolean);
-    } else if (sameWord(name, "Nz")) {
+    } else if (equalsAsciiNoCase(name, "Nz")) {
         out.sql = "coalesce(" + asValue(args[0]) + ", " +
                   (args.size() > 1 ? asValue(args[1]) : std::string("''")) + ")";
         out.type = args.size() > 1 && args[1].type && args[0].type &&
                            args[1].type->type == args[0].type->type
                        ? args[0].type
                        : std::nullopt;
-    } else if (sameWord(name, "IIf")) {
+    } else if (equalsAsciiNoCase(name, "IIf")) {
         out.sql = "CASE WHEN " + args[0].sql + " THEN " + asValue(args[1]) + " ELSE " +
                   asValue(args[2]) + " END";
         if (args[1].type && args[2].type && args[1].type->type == args[2].type->type)
             out.type = args[1].type;
-    } else if (sameWord(name, "Switch")) {
+    } else if (equalsAsciiNoCase(name, "Switch")) {
         if (args.size() % 2 != 0) fail(e, "Switch needs pairs of conditions and values");
         out.sql = "CASE";
         for (std::size_t i = 0; i < args.size(); i += 2)

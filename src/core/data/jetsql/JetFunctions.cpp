@@ -4,9 +4,9 @@
 // unless VBA says otherwise for that function.
 #include "core/data/jetsql/JetFunctions.h"
 
-#include <algorithm>
+#include "core/base/AsciiText.h"
+
 #include <array>
-#include <cctype>
 
 namespace tabulon::jetsql {
 namespace {
@@ -117,13 +117,6 @@ constexpr std::array kFunctions = {
     JetFunction{"VarP", "jet_varp", 1, 1, F::Aggregate, R::Double},
 };
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 std::span<const JetFunction> jetFunctions() {
@@ -132,7 +125,7 @@ std::span<const JetFunction> jetFunctions() {
 
 const JetFunction* findJetFunction(std::string_view name) {
     for (const auto& f : kFunctions)
-        if (equalsNoCase(f.jetName, name)) return &f;
+        if (equalsAsciiNoCase(f.jetName, name)) return &f;
     return nullptr;
 }
 

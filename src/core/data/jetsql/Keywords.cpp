@@ -1,5 +1,7 @@
 #include "core/data/jetsql/Keywords.h"
 
+#include "core/base/AsciiText.h"
+
 #include <array>
 
 namespace tabulon::jetsql {
@@ -24,20 +26,9 @@ constexpr std::array<std::string_view, 49> kReserved = {
 
 } // namespace
 
-bool sameWord(std::string_view word, std::string_view keyword) {
-    if (word.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char a = word[i], b = keyword[i];
-        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-        if (a != b) return false;
-    }
-    return true;
-}
-
 bool isReservedWord(std::string_view word) {
     for (auto k : kReserved)
-        if (sameWord(word, k)) return true;
+        if (equalsAsciiNoCase(word, k)) return true;
     return false;
 }
 

@@ -8,6 +8,5 @@
 namespace tabulon::jetsql {
 
 bool isReservedWord(std::string_view word);
-bool sameWord(std::string_view word, std::string_view keyword); // ASCII, no letter case
 
 } // namespace tabulon::jetsql

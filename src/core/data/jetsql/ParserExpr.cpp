@@ -1,6 +1,7 @@
 // Expressions, with VBA's operator precedence, lowest first:
 // Imp, Eqv, Xor, Or, And, Not, comparisons (= <> < > <= >= Like Between In
 // Is), &, + -, Mod, \, * /, unary minus, ^.
+#include "core/base/AsciiText.h"
 #include "core/data/jetsql/Keywords.h"
 #include "core/data/jetsql/Lexer.h"
 #include "core/data/jetsql/Parser.h"
@@ -47,7 +48,7 @@ const Token& Parser::next() {
 
 bool Parser::atWord(std::string_view keyword, std::size_t ahead) const {
     const Token& t = peek(ahead);
-    return t.kind == TokenKind::Word && sameWord(t.text, keyword);
+    return t.kind == TokenKind::Word && equalsAsciiNoCase(t.text, keyword);
 }
 
 bool Parser::atSymbol(std::string_view s, std::size_t ahead) const {

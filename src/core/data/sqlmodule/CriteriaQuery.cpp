@@ -3,6 +3,7 @@
 // statements as text, so the shapes must stay exactly as they are.
 #include "core/data/sqlmodule/SQLmodule.h"
 
+#include "core/base/AsciiText.h"
 #include "core/base/JetDate.h"
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
@@ -18,12 +19,6 @@ namespace tabulon {
 namespace {
 
 enum class OperatorFamily { Skip, Equal, NotEqual, Compare, Contains, NotContains, IsNull };
-
-std::string upperAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 // op is upper-cased and already turned from "GREATER THAN" / "LESS THAN".
 OperatorFamily familyOf(const std::string& op) {

@@ -1,5 +1,6 @@
 #include "core/data/sqlmodule/SearchValueCheck.h"
 
+#include "core/base/AsciiText.h"
 #include "core/base/JetDate.h"
 #include "core/base/JetError.h"
 
@@ -9,23 +10,6 @@
 namespace tabulon {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::size_t skipDigits(std::string_view s, std::size_t i) {
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
@@ -50,8 +34,8 @@ std::optional<DateValue> searchDate(std::string_view text) {
 } // namespace
 
 bool isNumberLiteral(std::string_view text) {
-    std::string_view s = trimmed(text);
-    if (equalsNoCase(s, "True") || equalsNoCase(s, "False")) return true;
+    std::string_view s = trimAsciiSpace(text);
+    if (equalsAsciiNoCase(s, "True") || equalsAsciiNoCase(s, "False")) return true;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t intEnd = skipDigits(s, i);
@@ -75,17 +59,17 @@ bool isNumberLiteral(std::string_view text) {
 
 std::string checkedNumberSearchValue(const ParameterRow& row, std::string_view text) {
     if (!isNumberLiteral(text)) mismatch(row, text, "a number");
-    return std::string(trimmed(text));
+    return std::string(trimAsciiSpace(text));
 }
 
 std::string checkedDateSearchValue(const ParameterRow& row, std::string_view text) {
-    std::string_view s = trimmed(text);
+    std::string_view s = trimAsciiSpace(text);
     if (!searchDate(s)) mismatch(row, text, "a date");
     return std::string(s);
 }
 
 std::string shortDateOfSearchValue(const ParameterRow& row, std::string_view text) {
-    std::optional<DateValue> date = searchDate(trimmed(text));
+    std::optional<DateValue> date = searchDate(trimAsciiSpace(text));
     if (!date) mismatch(row, text, "a date");
     return toShortDateText(*date);
 }

@@ -1,31 +1,24 @@
 #include "core/data/sqlmodule/SqlText.h"
 
+#include "core/base/AsciiText.h"
 #include "core/base/JetError.h"
 #include "core/data/jetsql/Keywords.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace tabulon {
 
 namespace {
 
-// Words Jet will not read as a bare name. A table called "Select" or "Order"
-// must be bracketed: "Select * From Order;" fails where "[Order]" works.
-constexpr std::array<std::string_view, 74> kReservedWords = {
-    "ADD",        "ALL",      "ALTER",    "AND",         "ANY",       "AS",         "ASC",
-    "BETWEEN",    "BY",       "COLUMN",   "CONSTRAINT",  "CREATE",    "DATABASE",   "DELETE",
-    "DESC",       "DISALLOW", "DISTINCT", "DISTINCTROW", "DROP",      "EQV",        "EXISTS",
-    "FALSE",      "FOREIGN",  "FROM",     "FULL",        "GROUP",     "HAVING",     "IGNORE",
-    "IMP",        "IN",       "INDEX",    "INNER",       "INSERT",    "INTO",       "IS",
-    "JOIN",       "KEY",      "LEFT",     "LIKE",        "MOD",       "NO",         "NOT",
-    "NULL",       "OFF",      "ON",       "OR",          "ORDER",     "OUTER",      "OWNERACCESS",
-    "PARAMETERS", "PERCENT",  "PIVOT",    "PRIMARY",     "PROCEDURE", "REFERENCES", "RIGHT",
-    "SELECT",     "SET",      "SOME",     "TABLE",       "TOP",       "TRANSFORM",  "TRUE",
-    "UNION",      "UNIQUE",   "UPDATE",   "VALUE",       "VALUES",    "WHERE",      "WITH",
-    "XOR",        "YES",      "LEVEL",    "USER",
-};
+// Words Jet will not read as a bare name beyond those the translator
+// reserves. A table called "Select" or "Order" must be bracketed: "Select *
+// From Order;" fails where "[Order]" works.
+constexpr std::array<std::string_view, 25> kJetOnlyReservedWords = {
+    "ADD",     "ANY",       "ASC",        "DATABASE", "DESC",   "DISALLOW",    "FOREIGN",
+    "FULL",    "IGNORE",    "KEY",        "NO",       "OFF",    "OWNERACCESS", "PERCENT",
+    "PRIMARY", "PROCEDURE", "REFERENCES", "SOME",     "UNIQUE", "VALUE",       "VALUES",
+    "WITH",    "YES",       "LEVEL",      "USER"};
 
 bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -65,13 +58,11 @@ std::string bracketName(std::string_view name) {
 }
 
 bool isReservedWord(std::string_view word) {
-    std::string upper(word);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     // The translator's own list decides what this engine refuses; ours adds
     // the words Jet itself refuses, so a statement also reads well in Access.
-    return std::find(kReservedWords.begin(), kReservedWords.end(), upper) != kReservedWords.end() ||
-           jetsql::isReservedWord(word);
+    return jetsql::isReservedWord(word) ||
+           std::any_of(kJetOnlyReservedWords.begin(), kJetOnlyReservedWords.end(),
+                       [word](std::string_view w) { return equalsAsciiNoCase(word, w); });
 }
 
 bool isPlainName(std::string_view name) {
