@@ -9,6 +9,7 @@
 #include "ui/query/FieldList.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
+#include "ui/util/Anchoring.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
 
@@ -27,11 +28,6 @@ namespace {
 
 const QColor kLightGreen(0xc0, 0xff, 0xc0);
 const QColor kPink(0xff, 0xc0, 0xff);
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                   twipsToPixels(height));
-}
 
 void setBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);
@@ -78,21 +74,21 @@ void sqlForm2::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setBackground(client, Qt::black);
-    client->setFixedSize(twipsToPixels(8175), twipsToPixels(5295));
+    client->resize(twipsToPixels(8175), twipsToPixels(5295));
     setCentralWidget(client);
 
     // Backdrops first, so everything else is drawn over them.
     auto* label7 = makeLabel(client, "Label7", {});
     setBackground(label7, kLightGreen);
-    place(label7, 2100, 165, 5985, 765);
+    placeTwips(label7, 2100, 165, 5985, 765);
     auto* shape1 = new RoundedShape(client);
     shape1->setObjectName(QStringLiteral("Shape1"));
-    place(shape1, 2100, 1035, 5955, 2580);
+    placeTwips(shape1, 2100, 1035, 5955, 2580);
 
     m_getfileBtn = new QPushButton(QStringLiteral("Database File"), client);
     m_getfileBtn->setObjectName(QStringLiteral("getfileBtn"));
     m_getfileBtn->setToolTip(QStringLiteral("Select a database file"));
-    place(m_getfileBtn, 2145, 225, 5895, 300);
+    placeTwips(m_getfileBtn, 2145, 225, 5895, 300);
     connect(m_getfileBtn, &QPushButton::clicked, this, &sqlForm2::getfileBtn_Click);
 
     m_filename0 = new QLineEdit(client);
@@ -100,12 +96,12 @@ void sqlForm2::buildControls() {
     m_filename0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_filename0->setToolTip(
         QStringLiteral("Enter the name and path of a database file, or click on the button above"));
-    place(m_filename0, 2130, 585, 5895, 285);
+    placeTwips(m_filename0, 2130, 585, 5895, 285);
     m_filename0->installEventFilter(this);
 
     auto* label2 = makeLabel(client, "Label2", QStringLiteral("Table Listing"));
     setBackground(label2, kLightGreen);
-    place(label2, 180, 225, 1785, 255);
+    placeTwips(label2, 180, 225, 1785, 255);
 
     m_tblGrid = new Grid(client);
     m_tblGrid->setObjectName(QStringLiteral("tblGrid"));
@@ -114,17 +110,17 @@ void sqlForm2::buildControls() {
     m_tblGrid->SetFixedRows(1);
     m_tblGrid->SetFixedCols(0);
     m_tblGrid->setToolTip(QStringLiteral("Select a table to work  on"));
-    place(m_tblGrid, 180, 495, 1815, 1290);
+    placeTwips(m_tblGrid, 180, 495, 1815, 1290);
     connect(m_tblGrid, &Grid::Click, this, &sqlForm2::tblGrid_Click);
 
     auto* label3 = makeLabel(client, "Label3", QStringLiteral("Field Listing"));
     setBackground(label3, kLightGreen);
-    place(label3, 180, 1935, 1740, 255);
+    placeTwips(label3, 180, 1935, 1740, 255);
 
     m_fldLst = new FieldList(client);
     m_fldLst->setObjectName(QStringLiteral("fldLst"));
     m_fldLst->setToolTip(QStringLiteral("drag a field to the Field Parameters box"));
-    place(m_fldLst, 180, 2205, 1755, 2985);
+    placeTwips(m_fldLst, 180, 2205, 1755, 2985);
     connect(m_fldLst, &QListWidget::itemClicked, this,
             [this] { m_fldLst->setDragIcon(dragIcon("arrowRight")); });
     connect(m_fldLst, &QListWidget::itemDoubleClicked, this, [this] { MoveItem(0); });
@@ -140,7 +136,7 @@ void sqlForm2::buildControls() {
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
-        place(heading, headingLeft[i], 1125, 1740, 255);
+        placeTwips(heading, headingLeft[i], 1125, 1740, 255);
     }
 
     // fld1(0) and fld1(2) are the fields of rows 1 and 2, fld1(1) and fld1(3)
@@ -152,7 +148,7 @@ void sqlForm2::buildControls() {
         box->setObjectName(QStringLiteral("fld1_%1").arg(i));
         box->setToolTip(i % 2 == 0 ? QStringLiteral("drag a field from the Field Listing")
                                    : QStringLiteral("Enter a value to query for"));
-        place(box, fieldBoxAt[i].first, fieldBoxAt[i].second, 1755, 285);
+        placeTwips(box, fieldBoxAt[i].first, fieldBoxAt[i].second, 1755, 285);
         box->setMouseTracking(true);
         box->setAcceptDrops(true);
         box->installEventFilter(this);
@@ -164,7 +160,7 @@ void sqlForm2::buildControls() {
         typeBox->setReadOnly(true);
         setBackground(typeBox, Qt::gray);
         typeBox->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
-        place(typeBox, 2340, i == 0 ? 1800 : 2970, 1755, 285);
+        placeTwips(typeBox, 2340, i == 0 ? 1800 : 2970, 1755, 285);
         typeBox->hide();
         m_typ[i] = typeBox;
     }
@@ -177,14 +173,14 @@ void sqlForm2::buildControls() {
         op1->setSortingEnabled(true);
         op1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         op1->setToolTip(QStringLiteral("Select a field equation operator (alphabetical)"));
-        place(op1, 4200, i == 0 ? 1440 : 2610, 1755, 450);
+        placeTwips(op1, 4200, i == 0 ? 1440 : 2610, 1755, 450);
         m_op1[i] = op1;
         auto* op2 = new QListWidget(client);
         op2->setObjectName(QStringLiteral("op2_%1").arg(i));
         op2->setSortingEnabled(true);
         op2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         op2->setToolTip(QStringLiteral("Select a parameter join operator(alphabetical)"));
-        place(op2, 4200, i == 0 ? 1935 : 3105, 1755, 450);
+        placeTwips(op2, 4200, i == 0 ? 1935 : 3105, 1755, 450);
         m_op2[i] = op2;
     }
 
@@ -196,12 +192,12 @@ void sqlForm2::buildControls() {
     auto* label8 = makeLabel(client, "Label8", QStringLiteral("Table View"));
     label8->setAlignment(Qt::AlignCenter);
     setBackground(label8, kLightGreen);
-    place(label8, 2160, 3735, 5895, 255);
+    placeTwips(label8, 2160, 3735, 5895, 255);
 
     m_data1 = new DataControl(client);
     m_data1->setObjectName(QStringLiteral("Data1"));
     m_data1->SetCaption(QStringLiteral("data"));
-    place(m_data1, 180, -135, 1845, 345);
+    placeTwips(m_data1, 180, -135, 1845, 345);
 
     m_grid1 = new Grid(client);
     m_grid1->setObjectName(QStringLiteral("Grid1"));
@@ -211,21 +207,34 @@ void sqlForm2::buildControls() {
     m_grid1->SetFixedCols(1);
     m_grid1->setToolTip(QStringLiteral("Viewer"));
     m_grid1->bindTo(m_data1);
-    place(m_grid1, 2160, 3960, 5895, 1095);
+    placeTwips(m_grid1, 2160, 3960, 5895, 1095);
     connect(m_grid1, &Grid::Click, this, [this] { CopyToClipboard(m_grid1->Text()); });
     connect(m_grid1, &Grid::DblClick, this, &sqlForm2::tblOpt_Click);
 
     m_ct = makeLabel(client, "ct", QStringLiteral("count"));
     m_ct->setAlignment(Qt::AlignCenter);
     setBackground(m_ct, Qt::white);
-    place(m_ct, 2160, 5085, 5895, 195);
+    placeTwips(m_ct, 2160, 5085, 5895, 195);
 
     auto* label1 = makeLabel(client, "Label1", {});
-    place(label1, 180, 45, 7860, 75);
+    placeTwips(label1, 180, 45, 7860, 75);
     label1->hide();
 
     label7->lower();
     shape1->lower();
+
+    // The design size is the least; the file box, the lists and the answer
+    // grid take what the user adds.
+    auto* anchoring = new Anchoring(client);
+    for (QWidget* w : {static_cast<QWidget*>(label7), static_cast<QWidget*>(m_getfileBtn),
+                       static_cast<QWidget*>(m_filename0)})
+        anchoring->anchor(w, AnchorLeft | AnchorTop | AnchorRight);
+    anchoring->anchor(m_tblGrid, Anchoring::Shares{0, 0, 0, 0.4});
+    anchoring->anchor(label3, Anchoring::Shares{0, 0.4, 0, 0.4});
+    anchoring->anchor(m_fldLst, Anchoring::Shares{0, 0.4, 0, 1});
+    anchoring->anchor(label8, AnchorLeft | AnchorTop | AnchorRight);
+    anchoring->anchor(m_grid1, AnchorAll);
+    anchoring->anchor(m_ct, AnchorLeft | AnchorRight | AnchorBottom);
 }
 
 QAction* sqlForm2::addCommand(QMenu* menu, const QString& caption, const QString& name,

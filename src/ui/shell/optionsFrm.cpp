@@ -4,6 +4,7 @@
 #include "core/util/StringFunctions.h"
 #include "ui/shell/Services.h"
 #include "ui/shell/WindowRegistry.h"
+#include "ui/util/Anchoring.h"
 #include "ui/util/FileOpen.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
@@ -17,11 +18,6 @@
 namespace tabulon::ui {
 
 namespace {
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                   twipsToPixels(height));
-}
 
 QLabel* heading(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -49,37 +45,39 @@ optionsFrm::optionsFrm(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
     QPalette p = client->palette();
     p.setColor(QPalette::Window, Qt::black);
     client->setPalette(p);
-    client->setFixedSize(twipsToPixels(4335), twipsToPixels(3075));
+    client->resize(twipsToPixels(4335), twipsToPixels(3075));
     setCentralWidget(client);
     move(twipsToPixels(2715), twipsToPixels(1455));
 
-    place(heading(client, "lbl1_0", QStringLiteral("Startup Directory Path")), 135, 435, 3000, 255);
+    placeTwips(heading(client, "lbl1_0", QStringLiteral("Startup Directory Path")), 135, 435, 3000,
+               255);
     auto* change1 = new QPushButton(QStringLiteral("Change"), client);
     change1->setObjectName(QStringLiteral("btnChange1"));
-    place(change1, 3180, 450, 975, 300);
+    placeTwips(change1, 3180, 450, 975, 300);
     connect(change1, &QPushButton::clicked, this, &optionsFrm::btnChange1_Click);
 
     m_path = new QPlainTextEdit(client);
     m_path->setObjectName(QStringLiteral("Path"));
     m_path->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(m_path, 180, 765, 4000, 555);
+    placeTwips(m_path, 180, 765, 4000, 555);
     m_path->installEventFilter(this);
 
-    place(heading(client, "lbl2_1", QStringLiteral("Startup Database ")), 165, 1485, 3000, 255);
+    placeTwips(heading(client, "lbl2_1", QStringLiteral("Startup Database ")), 165, 1485, 3000,
+               255);
     auto* change2 = new QPushButton(QStringLiteral("Change"), client);
     change2->setObjectName(QStringLiteral("btnChange2"));
-    place(change2, 3165, 1485, 975, 300);
+    placeTwips(change2, 3165, 1485, 975, 300);
     connect(change2, &QPushButton::clicked, this, &optionsFrm::btnChange2_Click);
 
     m_filename = new QLineEdit(client);
     m_filename->setObjectName(QStringLiteral("filename"));
     m_filename->setMaxLength(255);
-    place(m_filename, 165, 1785, 4000, 285);
+    placeTwips(m_filename, 165, 1785, 4000, 285);
     m_filename->installEventFilter(this);
 
     m_data1 = new DataControl(client);
     m_data1->setObjectName(QStringLiteral("Data1"));
-    place(m_data1, 180, 2250, 1245, 345);
+    placeTwips(m_data1, 180, 2250, 1245, 345);
     m_data1->bind(m_path, QStringLiteral("Startup Directory Path"));
     m_data1->bind(m_filename, QStringLiteral("Startup Image File"));
     connect(m_data1, &DataControl::error, this,
@@ -94,8 +92,16 @@ optionsFrm::optionsFrm(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
     QFont larger = close->font();
     larger.setPointSizeF(larger.pointSizeF() * 1.25);
     close->setFont(larger);
-    place(close, 165, 2580, 4035, 350);
+    placeTwips(close, 165, 2580, 4035, 350);
     connect(close, &QPushButton::clicked, this, &optionsFrm::cmdClose_Click);
+
+    // Long paths get room when the window is widened.
+    auto* anchoring = new Anchoring(client);
+    anchoring->anchor(change1, AnchorTop | AnchorRight);
+    anchoring->anchor(change2, AnchorTop | AnchorRight);
+    anchoring->anchor(m_path, AnchorLeft | AnchorTop | AnchorRight);
+    anchoring->anchor(m_filename, AnchorLeft | AnchorTop | AnchorRight);
+    anchoring->anchor(close, AnchorLeft | AnchorTop | AnchorRight);
 }
 
 void optionsFrm::loadDefaults() {

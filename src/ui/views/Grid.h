@@ -4,6 +4,8 @@
 // fixed ones, so Rows() - 1 is the number of rows below the header.
 #pragma once
 
+#include "ui/util/Anchoring.h"
+
 #include <QTableView>
 
 #include <vector>
@@ -69,10 +71,5 @@ private:
     std::vector<int> m_colWidthTwips;
     int m_headerCol = -1; // column chosen by a click on the header
 };
-
-// Twips to pixels at 96 dpi and back.
-inline int twipsToPixels(int twips) {
-    return (twips + 7) / 15;
-}
 
 } // namespace tabulon::ui
