@@ -11,8 +11,10 @@
 #include "ui/shell/Services.h"
 #include "ui/shell/WindowRegistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace tabulon::ui {
 
@@ -25,6 +27,18 @@ std::string toCorePattern(QString pattern) {
     pattern.replace(QRegularExpression(QStringLiteral("\\s*t+")), QString());
     pattern.replace(QRegularExpression(QStringLiteral("(AP|ap|A|a)")), QStringLiteral("AM/PM"));
     return pattern.trimmed().toStdString();
+}
+
+// scripts/screenshot names query-window commands (menu entries by object
+// name, comma-separated) to run once the window is up, so each window can be
+// pictured without a mouse.
+void triggerScreenshotCommands(QWidget* window) {
+    const QString names = qEnvironmentVariable("TABULON_SHOT_COMMANDS");
+    if (names.isEmpty()) return;
+    QTimer::singleShot(500, window, [window, names] {
+        for (const QString& name : names.split(',', Qt::SkipEmptyParts))
+            if (auto* action = window->findChild<QAction*>(name.trimmed())) action->trigger();
+    });
 }
 
 } // namespace
@@ -72,6 +86,7 @@ int runTabulon() {
     g_queryWindow = window;
     WindowRegistry::instance().add(window);
     window->load();
+    triggerScreenshotCommands(window);
     const int code = QApplication::exec();
     UnloadAllWindows();
     return code;
