@@ -54,6 +54,8 @@ bool hasPassword(const std::string& path, bool jet3) {
     static const unsigned char jet4Fixed[20] = {0xec, 0x37, 0x9c, 0xfa, 0x28, 0xe6, 0x8a,
                                                 0x60, 0x7b, 0x36, 0xdf, 0xb1, 0x13, 0x43,
                                                 0xb1, 0x33, 0x79, 0x5b, 0x7c, 0x2a};
+    // This helper process holds no SQLite lock on its input, so closing a
+    // descriptor on it releases nothing.
     std::ifstream in(path, std::ios::binary);
     unsigned char header[0x42 + 40] = {};
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;

@@ -4,6 +4,7 @@
 
 #include "core/data/engine/Catalog.h"
 #include "core/data/engine/DatabaseImpl.h"
+#include "core/data/engine/FileStart.h"
 #include "core/data/engine/SqliteSupport.h"
 #include "core/data/sqlfunctions/JetSqlFunctions.h"
 
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,10 +75,8 @@ FileFormat DBEngine::DetectFormat(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileFormat::Missing : FileFormat::Unknown;
     if (!S_ISREG(st.st_mode)) return FileFormat::Unknown;
-    std::ifstream in(path, std::ios::binary);
-    char head[32] = {};
-    in.read(head, sizeof head);
-    const auto got = static_cast<std::size_t>(in.gcount());
+    char head[32];
+    const std::size_t got = readFileStart(path, head, sizeof head);
     if (got >= 16 && std::memcmp(head, "SQLite format 3\0", 16) == 0) return FileFormat::Native;
     if (got >= 21 && std::memcmp(head + 4, "Standard Jet DB", 15) == 0)
         return head[20] == 0 ? FileFormat::Jet3 : FileFormat::Jet4;

@@ -3,6 +3,7 @@
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,31 @@ std::string prefixFor(const std::string& absolutePath) {
 std::string uniqueTemporary(const std::string& finalPath) {
     static std::atomic<unsigned> counter{0};
     return finalPath + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+// The cached copy may be open in this process, so it is copied through SQLite
+// (see FileStart.h for why no descriptor of ours may touch it).
+void copyDatabase(const std::string& from, const std::string& to, std::error_code& ec) {
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(target);
+        } else {
+            sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_finish(backup);
+        }
+    }
+    if (sqlite3_close_v2(target) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_OK)
+        ec = std::make_error_code(rc == SQLITE_FULL ? std::errc::no_space_on_device
+                                                    : std::errc::io_error);
 }
 
 void removeOlderCopies(const fs::path& folder, const std::string& prefix, const fs::path& keep) {
@@ -112,7 +138,7 @@ void convertAccessFile(const std::string& helperPath, const std::string& accessF
         throw JetError::make(JetErrorCode::ObjectExists, output, "DBEngine");
     const std::string copy = openAccessFileCopy(helperPath, accessFile, progress);
     const std::string temporary = uniqueTemporary(output);
-    fs::copy_file(copy, temporary, ec);
+    copyDatabase(copy, temporary, ec);
     if (!ec) fs::rename(temporary, output, ec);
     if (ec) {
         std::error_code ignored;

@@ -1,6 +1,7 @@
 #include "core/data/jetfile/HelperProcess.h"
 
 #include "core/base/JetError.h"
+#include "core/data/engine/FileStart.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -116,9 +117,9 @@ std::uint64_t residentBytes(pid_t pid) {
 }
 
 bool isSqliteFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char header[16] = {};
-    return in.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0;
+    char header[16];
+    return engine::readFileStart(path, header, sizeof header) == sizeof header &&
+           std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
 struct ProtocolState {

@@ -1,0 +1,37 @@
+#include "core/data/engine/FileStart.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace tabulon::engine {
+
+std::size_t readFileStart(const std::string& path, char* buffer, std::size_t size) {
+    std::memset(buffer, 0, size);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    const auto length = std::min(size, static_cast<std::size_t>(st.st_size));
+    if (length == 0) return 0;
+
+    // Opening a connection reads nothing, takes no lock and leaves no
+    // journal behind; the file itself is open once it returns.
+    sqlite3* db = nullptr;
+    std::size_t got = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+            file && file->pMethods) {
+            const int rc = file->pMethods->xRead(file, buffer, static_cast<int>(length), 0);
+            // A short read zero-fills; the size taken before tells how much
+            // is real unless the file shrank meanwhile.
+            if (rc == SQLITE_OK) got = length;
+        }
+    }
+    sqlite3_close_v2(db);
+    return got;
+}
+
+} // namespace tabulon::engine
