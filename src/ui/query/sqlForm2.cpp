@@ -12,6 +12,7 @@
 #include "ui/util/Anchoring.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
+#include "ui/views/tblSqlFrm.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -268,8 +269,12 @@ void sqlForm2::buildMenus() {
     QMenu* qryOpt = bar->addMenu(QStringLiteral("Query"));
     qryOpt->setObjectName(QStringLiteral("qryOpt"));
     addCommand(qryOpt, "Run ", "runOpt", &sqlForm2::runOpt_Click);
-    addCommand(qryOpt, "Save", "qSaveOpt", later);
-    addCommand(qryOpt, "Load", "qLoadOpt", later);
+    QAction* save = addCommand(qryOpt, "Save", "qSaveOpt", later);
+    connect(save, &QAction::triggered, this,
+            [] { runSqlAnswerCommand(&tblSqlFrm::qSaveOpt_Click); });
+    QAction* loadSaved = addCommand(qryOpt, "Load", "qLoadOpt", later);
+    connect(loadSaved, &QAction::triggered, this,
+            [] { runSqlAnswerCommand(&tblSqlFrm::qLoadOpt_Click); });
 
     QMenu* viewOpt = bar->addMenu(QStringLiteral(" View "));
     viewOpt->setObjectName(QStringLiteral("viewOpt"));

@@ -82,6 +82,8 @@ private:
     QAction* addCommand(QMenu* menu, const QString& caption, const QString& name,
                         void (sqlForm2::*handler)());
     bool handleFormBoxEvent(int box, QEvent* event);
+    // "SQL ": false when it reported a failure.
+    bool sqlCommand();
     static QString selectedText(QListWidget* list);
     static QString tableListDefault(const QString& folder, const QString& file);
 

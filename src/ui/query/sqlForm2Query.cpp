@@ -13,6 +13,9 @@
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
 #include "ui/views/GridSizing.h"
+#include "ui/views/ShowWindow.h"
+#include "ui/views/tblFrm.h"
+#include "ui/views/tblSqlFrm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,26 +87,40 @@ void sqlForm2::runOpt_Click() {
 }
 
 void sqlForm2::sqlOpt_Click() {
+    sqlCommand();
+}
+
+bool sqlForm2::sqlCommand() {
     try {
         buildSQL();
-        // The SQL / Answer window comes with a later version; the statement is
-        // built and kept in g_currentSql for it.
-        if (!g_currentSql.empty()) return;
+        if (!g_currentSql.empty()) {
+            showLoadedWindow(&loadSqlAnswerWindow);
+            return true;
+        }
         const QString table = m_tblGrid->Text();
         if (table.isEmpty()) {
             noParmsMsg();
-            return;
+            return true;
         }
         g_currentSql = tableSelectSql(table.toStdString());
+        return true;
     } catch (const std::exception& e) {
         ReportDataError(e);
+        return false;
     }
 }
 
 void sqlForm2::tblOpt_Click() {
-    sqlOpt_Click();
+    // A statement the engine refused was reported once; the Table View
+    // would only repeat it.
+    if (!sqlCommand()) return;
     refreshCT();
-    // The Table View window comes with a later version.
+    if (g_currentSql.empty()) return;
+    try {
+        showLoadedWindow(&loadTableView);
+    } catch (const std::exception& e) {
+        ReportDataError(e);
+    }
 }
 
 void sqlForm2::allCho_Click() {

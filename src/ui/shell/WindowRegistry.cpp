@@ -35,4 +35,6 @@ void UnloadAllWindows() {
     WindowRegistry::instance().unloadAll();
 }
 
+void ShowEditWindow() {}
+
 } // namespace tabulon::ui

@@ -43,4 +43,8 @@ private:
 
 void UnloadAllWindows();
 
+// The answer views' "Edit": shows the Edit window for the query window's
+// record source. Does nothing until the Edit window exists.
+void ShowEditWindow();
+
 } // namespace tabulon::ui

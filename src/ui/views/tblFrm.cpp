@@ -1,30 +1,59 @@
 #include "ui/views/tblFrm.h"
 
+#include "core/data/sqlmodule/Globals.h"
+#include "ui/query/sqlForm2.h"
+#include "ui/shell/ErrorReport.h"
+#include "ui/shell/ProgramState.h"
+#include "ui/shell/WindowRegistry.h"
 #include "ui/util/Anchoring.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
+#include "ui/views/GridSizing.h"
+#include "ui/views/WindowLook.h"
 
 #include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
 
 namespace tabulon::ui {
+
+namespace {
+
+// Sizing acts on the active window's Grid1; another window may be active
+// (the Database Detail window has none), and that is no failure of ours.
+void sizeActiveGrid() {
+    try {
+        SizeGridColumns();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
 
 tblFrm::tblFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("tblFrm"));
     setWindowTitle(QStringLiteral("Tabulon - Table View"));
-    auto* client = new QWidget(this);
-    client->resize(twipsToPixels(6840), twipsToPixels(4545));
-    setCentralWidget(client);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    fillBackground(m_client, kWindowFrameColour);
+    m_client->resize(twipsToPixels(6840), twipsToPixels(4545));
+    m_client->setMouseTracking(true);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
 
-    m_lbl1 = new QLabel(QStringLiteral("current object"), client);
+    m_lbl1 = new QLabel(QStringLiteral("current object"), m_client);
     m_lbl1->setObjectName(QStringLiteral("lbl1"));
+    fillLabelBackground(m_lbl1);
+    m_lbl1->setMouseTracking(true);
+    m_lbl1->installEventFilter(this);
     placeTwips(m_lbl1, 120, 270, 6615, 255);
 
-    m_data1 = new DataControl(client);
+    m_data1 = new DataControl(m_client);
     m_data1->setObjectName(QStringLiteral("Data1"));
     m_data1->SetCaption(QStringLiteral("browse"));
     placeTwips(m_data1, 120, 4050, 1650, 345);
 
-    m_grid1 = new Grid(client);
+    m_grid1 = new Grid(m_client);
     m_grid1->setObjectName(QStringLiteral("Grid1"));
     m_grid1->SetRows(1);
     m_grid1->SetCols(4);
@@ -33,18 +62,87 @@ tblFrm::tblFrm(QWidget* parent) : QMainWindow(parent) {
     m_grid1->bindTo(m_data1);
     placeTwips(m_grid1, 120, 540, 6630, 3225);
 
-    m_ct = new QLabel(QStringLiteral("count"), client);
+    m_ct = new QLabel(QStringLiteral("count"), m_client);
     m_ct->setObjectName(QStringLiteral("CT"));
     m_ct->setAlignment(Qt::AlignCenter);
+    fillLabelBackground(m_ct);
     placeTwips(m_ct, 120, 3780, 6615, 315);
 
-    auto* anchoring = new Anchoring(client);
+    auto* anchoring = new Anchoring(m_client);
     anchoring->anchor(m_lbl1, AnchorLeft | AnchorTop | AnchorRight);
     anchoring->anchor(m_grid1, AnchorAll);
     anchoring->anchor(m_ct, AnchorLeft | AnchorRight | AnchorBottom);
     anchoring->anchor(m_data1, AnchorLeft | AnchorBottom);
+
+    buildMenus();
+    move(twipsToPixels(1650), twipsToPixels(1650));
 }
 
 tblFrm::~tblFrm() = default;
+
+void tblFrm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* caption, const char* name, auto handler) {
+        QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
+    dataCho->setObjectName(QStringLiteral("dataCho"));
+    add(dataCho, "Edit", "editCho", [this] { editCho_Click(); });
+    dataCho->addSeparator()->setObjectName(QStringLiteral("sep3"));
+    add(dataCho, "Sort Ascending", "sort1Cho", [this] { sortCommand(1); });
+    add(dataCho, "Sort Descending", "sort2Cho", [this] { sortCommand(2); });
+    add(nullptr, "E&XIT", "exitOpt", [this] { close(); });
+}
+
+int tblFrm::recordCount() const {
+    return m_grid1->Rows() - 1;
+}
+
+void tblFrm::load() {
+    if (g_queryWindow) m_data1->SetDatabaseName(g_queryWindow->data1()->DatabaseName());
+    if (!g_currentSql.empty()) m_data1->SetRecordSource(QString::fromStdString(g_currentSql));
+    m_lbl1->setText(m_data1->RecordSource());
+    // The data control opens its record source by itself once loaded.
+    if (!m_data1->RecordSource().isEmpty()) m_data1->Refresh();
+    m_ct->setText("count " + QString::number(recordCount()));
+    m_grid1->SetColWidth(0, 300);
+    sizeActiveGrid();
+}
+
+bool tblFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == m_lbl1) {
+            sizeActiveGrid();
+            m_ct->setText(QString::number(recordCount()) + " Records");
+        } else if (watched == m_client &&
+                   !m_client->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            sizeActiveGrid();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void tblFrm::editCho_Click() {
+    if (!m_grid1->Text().isEmpty()) ShowEditWindow();
+}
+
+void tblFrm::sortCommand(int order) {
+    try {
+        m_grid1->Sort(order);
+    } catch (const std::exception& e) {
+        ReportDataError(e);
+    }
+}
+
+tblFrm* loadTableView() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (auto* loaded = registry.find<tblFrm>()) return loaded;
+    auto* window = registry.load<tblFrm>();
+    window->load();
+    return window;
+}
 
 } // namespace tabulon::ui
