@@ -5,10 +5,13 @@
 #include "ui/query/sqlForm2.h"
 
 #include "core/data/sqlmodule/Globals.h"
+#include "ui/detail/ObjectsFrm.h"
 #include "ui/query/DragIcons.h"
 #include "ui/query/FieldList.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
+#include "ui/sysinfo/aboutFrm.h"
+#include "ui/sysinfo/systemFrm.h"
 #include "ui/util/Anchoring.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
@@ -263,8 +266,10 @@ void sqlForm2::buildMenus() {
     }
     dbOpt->addSeparator();
     QAction* detail = addCommand(dbOpt, "Detail", "objOpt", later);
-    connect(detail, &QAction::triggered, this,
-            [this] { g_currentDatabase = m_filename0->text().toStdString(); });
+    connect(detail, &QAction::triggered, this, [this] {
+        g_currentDatabase = m_filename0->text().toStdString();
+        showDatabaseDetail();
+    });
 
     QMenu* qryOpt = bar->addMenu(QStringLiteral("Query"));
     qryOpt->setObjectName(QStringLiteral("qryOpt"));
@@ -298,8 +303,10 @@ void sqlForm2::buildMenus() {
     QAction* defaults = addCommand(optOpt, "Default Database", "defDBOpt", later);
     connect(defaults, &QAction::triggered, this, &sqlForm2::showOptionsWindow);
 
-    addCommand(nullptr, "System Information", "systemOpt", later);
-    addCommand(nullptr, " About ", "aboutOpt", later);
+    QAction* system = addCommand(nullptr, "System Information", "systemOpt", later);
+    connect(system, &QAction::triggered, this, [] { showSystemInformation(); });
+    QAction* about = addCommand(nullptr, " About ", "aboutOpt", later);
+    connect(about, &QAction::triggered, this, [] { showAbout(); });
     addCommand(nullptr, "E&XIT", "exitOpt", later);
     connect(findChild<QAction*>("exitOpt"), &QAction::triggered, this, &QWidget::close);
 }

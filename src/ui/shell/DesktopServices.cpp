@@ -112,18 +112,29 @@ bool DesktopServices::openWebAddress(const QString& url) {
 }
 
 bool DesktopServices::exitSession(ExitCommand command) {
-    // systemd-logind does the work; it asks the user for rights where it must.
+    // systemd-logind does the work; its own checks (inhibitors, polkit, which
+    // may ask the user for a password) decide, so the answer is waited for.
+    QString program = QStringLiteral("systemctl");
+    QStringList arguments;
     switch (command) {
-    case ExitCommand::LogOff:
-        return QProcess::startDetached(
-            QStringLiteral("loginctl"),
-            {QStringLiteral("terminate-session"), qEnvironmentVariable("XDG_SESSION_ID")});
-    case ExitCommand::ShutDown:
-        return QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
-    case ExitCommand::Reboot:
-        return QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("reboot")});
+    case ExitCommand::LogOff: {
+        const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+        if (session.isEmpty()) return false; // not in a logind session
+        program = QStringLiteral("loginctl");
+        arguments = {QStringLiteral("terminate-session"), session};
+        break;
     }
-    return false;
+    case ExitCommand::ShutDown:
+        arguments = {QStringLiteral("poweroff")};
+        break;
+    case ExitCommand::Reboot:
+        arguments = {QStringLiteral("reboot")};
+        break;
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(120'000)) return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace tabulon::ui

@@ -27,6 +27,7 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
     virtual bool startProgram(const QString& commandLine) = 0;
     virtual bool openWebAddress(const QString& url) = 0;
+    // False when the session manager refused the command or was not reached.
     virtual bool exitSession(ExitCommand command) = 0;
 };
 

@@ -31,7 +31,7 @@ bool FakeServices::openWebAddress(const QString& url) {
 
 bool FakeServices::exitSession(ExitCommand command) {
     exitCommands.append(command); // recorded, never carried out
-    return true;
+    return exitAccepted;
 }
 
 } // namespace tabulon::ui::test

@@ -52,6 +52,7 @@ public:
     QStringList programsStarted;
     QStringList webAddresses;
     QList<ExitCommand> exitCommands;
+    bool exitAccepted = true; // false: the session manager refuses
 
 private:
     QList<MessageAnswer> m_answers;
