@@ -38,6 +38,11 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::DuplicateOutputAlias, "Duplicate output name:"},
     Entry{JetErrorCode::SyntaxErrorInExpression, "Syntax error in query expression:"},
     Entry{JetErrorCode::InputTableNotFound, "No table or query has this name:"},
+    Entry{JetErrorCode::AmbiguousField,
+          "A field name could refer to more than one table in the FROM clause:"},
+    Entry{JetErrorCode::NotPartOfAggregate,
+          "The query does not include this expression as part of an aggregate function or "
+          "GROUP BY:"},
     Entry{JetErrorCode::UndefinedFunction, "Undefined function in expression:"},
     Entry{JetErrorCode::SyntaxErrorInFrom, "Syntax error in FROM clause:"},
     Entry{JetErrorCode::InvalidSqlStatement,

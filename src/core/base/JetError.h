@@ -29,10 +29,12 @@ enum class JetErrorCode : int {
     DuplicateOutputAlias = 3063,
     SyntaxErrorInExpression = 3075, // "missing operator in query expression"
     InputTableNotFound = 3078,
+    AmbiguousField = 3079, // an unqualified name that two sources of a join have
     UndefinedFunction = 3085,
     SyntaxErrorInFrom = 3131,
     InvalidSqlStatement = 3129,
     SyntaxErrorInJoin = 3135,
+    NotPartOfAggregate = 3122, // a field neither grouped nor inside an aggregate
     SyntaxErrorInInsert = 3134,
     SyntaxErrorInOrderBy = 3138,
     SyntaxErrorInUpdate = 3144,

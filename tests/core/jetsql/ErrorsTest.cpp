@@ -25,7 +25,7 @@ TEST(Errors, EachFailureCarriesItsJetNumberAndPlace) {
         {"SELECT Name FROM People WHERE Age = (1 + 2", 3075, "Expected ')'"},
         {"SELECT Name FROM People WHERE Age ? 1", 3075, "unexpected character '?'"},
         {"SELECT Name FROM People WHERE Mid(Name) = 'a'", 3075, "Wrong number of arguments"},
-        {"SELECT ID FROM People, Orders", 3075, "more than one table"},
+        {"SELECT ID FROM People, Orders", 3079, "more than one table"},
         {"SELECT Name FROM People WHERE Sum(Age) > 3", 3075, "aggregate"},
         {"SELECT Name FROM People WHERE " + std::string(300, '(') + "1" + std::string(300, ')'),
          3075, "nested"},

@@ -133,7 +133,7 @@ std::string toJet(const Expr& e) {
     case ExprKind::Exists:
         return "(Exists (" + toJet(*e.subquery) + "))";
     case ExprKind::Subquery:
-        return "(" + toJet(*e.subquery) + ")";
+        return (e.op.empty() ? "" : e.op + " ") + "(" + toJet(*e.subquery) + ")";
     case ExprKind::Call:
         return e.op + "(" + (e.star ? std::string("*") : list(e.args)) + ")";
     }

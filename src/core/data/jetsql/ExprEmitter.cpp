@@ -5,6 +5,9 @@
 #include "core/data/jetsql/SqlText.h"
 #include "core/data/jetsql/SyntaxError.h"
 
+#include <cstdlib>
+#include <vector>
+
 namespace tabulon::jetsql {
 namespace {
 
@@ -130,30 +133,95 @@ std::string ExprEmitter::collated(const Emitted& e) const {
     return atomic(asValue(e)) + std::string(kCollate);
 }
 
-// A text literal compared with a date is read as a date, as Jet does.
-Emitted ExprEmitter::operandFor(const Expr& e, const MaybeType& other) {
-    if (e.kind == ExprKind::Text && isDate(other)) {
-        if (auto d = parseDateText(e.text)) {
-            Emitted out;
-            out.sql = quoteText(toIsoText(*d));
-            out.type = typeOf(DaoType::Date);
+namespace {
+
+bool isTextLiteral(const Expr& e) {
+    return e.kind == ExprKind::Text;
+}
+
+} // namespace
+
+// Brings one side of a comparison to the type the rules chose: a text literal
+// or a number becomes a date where the other side is one.
+Emitted ExprEmitter::coerced(const Expr& e, Emitted v, CompareAs as) {
+    if (as != CompareAs::Date || isDate(v.type)) return v;
+    Emitted out;
+    out.aggregate = v.aggregate;
+    out.type = typeOf(DaoType::Date);
+    if (isTextLiteral(e)) {
+        auto d = parseDateText(e.text);
+        if (!d)
+            throwAt(JetErrorCode::DataTypeMismatch, m_sql, e.pos,
+                    "in criteria expression: '" + e.text +
+                        "' is compared with a date but is no date");
+        out.sql = quoteText(toIsoText(*d));
+        return out;
+    }
+    if (e.kind == ExprKind::Number) {
+        double days = std::strtod(v.sql.c_str(), nullptr);
+        if (days > -657435.0 && days < 2958466.0) {
+            out.sql = quoteText(toIsoText(DateValue{days}));
             return out;
         }
     }
-    return emit(e);
+    out.sql = "jet_cdate(" + asValue(v) + ")";
+    return out;
+}
+
+CompareAs ExprEmitter::rule(const Expr& a, const Emitted& av, const Expr& b, const Emitted& bv) {
+    CompareAs as =
+        compareAs(classOf(av.type, isTextLiteral(a)), classOf(bv.type, isTextLiteral(b)));
+    if (as == CompareAs::Mismatch) {
+        const Expr& text = isTextLiteral(a) ? a : b;
+        throwAt(JetErrorCode::DataTypeMismatch, m_sql, text.pos,
+                "in criteria expression: a number is compared with the text '" + text.text + "'");
+    }
+    return as;
+}
+
+// The right side of a comparison, in the form the rule asks for.
+std::string ExprEmitter::rightSide(const Emitted& r, CompareAs as) const {
+    return as == CompareAs::Text ? collated(r) : atomic(asValue(r));
+}
+
+// x op Any (SELECT c ...) holds when x op c holds for some row; All, for
+// every row (and so for none). A Null c makes All fail, as it leaves the
+// comparison unknown.
+Emitted ExprEmitter::quantified(const std::string& op, const Expr& left, const Expr& right) {
+    Emitted l = emit(left);
+    SelectResult sub = emitSelect(m_ctx, m_sql, *right.subquery, &m_scope, false);
+    if (sub.columns.size() != 1)
+        fail(right, "A subquery used with " + right.op + " must return exactly one field");
+    const std::string alias = quoteIdentifier("Tabulon " + right.op);
+    Emitted item;
+    item.sql = alias + "." + quoteIdentifier(sub.columns[0].name);
+    item.type = sub.columns[0].type;
+    CompareAs as = rule(left, l, right, item);
+    l = coerced(left, std::move(l), as);
+    item = coerced(right, std::move(item), as);
+    std::string test = atomic(asValue(l)) + " " + op + " " + rightSide(item, as);
+    Emitted out;
+    out.condition = true;
+    out.type = typeOf(DaoType::Boolean);
+    out.aggregate = l.aggregate;
+    std::string from = "SELECT 1 FROM (" + sub.sql + ") AS " + alias + " WHERE ";
+    out.sql = right.op == "All" ? "NOT EXISTS (" + from + "NOT coalesce(" + test + ", 0))"
+                                : "EXISTS (" + from + test + ")";
+    return out;
 }
 
 Emitted ExprEmitter::compare(const std::string& op, const Expr& left, const Expr& right) {
+    if (right.kind == ExprKind::Subquery && !right.op.empty()) return quantified(op, left, right);
     Emitted l = emit(left);
-    Emitted r = operandFor(right, l.type);
-    if (left.kind == ExprKind::Text && isDate(r.type)) l = operandFor(left, r.type);
+    Emitted r = emit(right);
+    CompareAs as = rule(left, l, right, r);
+    l = coerced(left, std::move(l), as);
+    r = coerced(right, std::move(r), as);
     Emitted out;
     out.condition = true;
     out.type = typeOf(DaoType::Boolean);
     out.aggregate = l.aggregate || r.aggregate;
-    std::string rhs =
-        (isKnownNonText(l.type) && isKnownNonText(r.type)) ? atomic(asValue(r)) : collated(r);
-    out.sql = atomic(asValue(l)) + " " + op + " " + rhs;
+    out.sql = atomic(asValue(l)) + " " + op + " " + rightSide(r, as);
     return out;
 }
 
@@ -246,24 +314,41 @@ Emitted ExprEmitter::predicate(const Expr& e) {
         return out;
     }
     case ExprKind::Between: {
-        Emitted lo = operandFor(*e.args[1], v.type);
-        Emitted hi = operandFor(*e.args[2], v.type);
+        const Expr& loExpr = *e.args[1];
+        const Expr& hiExpr = *e.args[2];
+        Emitted lo = emit(loExpr);
+        Emitted hi = emit(hiExpr);
+        CompareAs asLo = rule(*e.args[0], v, loExpr, lo);
+        CompareAs asHi = rule(*e.args[0], v, hiExpr, hi);
+        CompareAs as = asLo == CompareAs::Date || asHi == CompareAs::Date   ? CompareAs::Date
+                       : asLo == CompareAs::Text || asHi == CompareAs::Text ? CompareAs::Text
+                                                                            : asLo;
+        Emitted value = coerced(*e.args[0], v, as);
+        lo = coerced(loExpr, std::move(lo), as);
+        hi = coerced(hiExpr, std::move(hi), as);
         out.aggregate = out.aggregate || lo.aggregate || hi.aggregate;
-        bool plain = isKnownNonText(v.type) && isKnownNonText(lo.type) && isKnownNonText(hi.type);
-        out.sql = (plain ? atomic(asValue(v)) : collated(v)) + " " + no + "BETWEEN " +
-                  atomic(asValue(lo)) + " AND " + atomic(asValue(hi));
+        out.sql = (as == CompareAs::Text ? collated(value) : atomic(asValue(value))) + " " + no +
+                  "BETWEEN " + atomic(asValue(lo)) + " AND " + atomic(asValue(hi));
         return out;
     }
     case ExprKind::InList: {
-        bool plain = isKnownNonText(v.type);
-        std::string items;
+        std::vector<Emitted> items;
+        CompareAs as = CompareAs::Number;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
-            Emitted item = operandFor(*e.args[i], v.type);
-            plain = plain && isKnownNonText(item.type);
-            out.aggregate = out.aggregate || item.aggregate;
-            items += (i > 1 ? ", " : "") + asValue(item);
+            items.push_back(emit(*e.args[i]));
+            CompareAs one = rule(*e.args[0], v, *e.args[i], items.back());
+            if (one == CompareAs::Text || (one == CompareAs::Date && as != CompareAs::Text))
+                as = one;
         }
-        out.sql = (plain ? atomic(asValue(v)) : collated(v)) + " " + no + "IN (" + items + ")";
+        std::string list;
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            Emitted item = coerced(*e.args[i], std::move(items[i - 1]), as);
+            out.aggregate = out.aggregate || item.aggregate;
+            list += (i > 1 ? ", " : "") + asValue(item);
+        }
+        Emitted value = coerced(*e.args[0], v, as);
+        out.sql = (as == CompareAs::Text ? collated(value) : atomic(asValue(value))) + " " + no +
+                  "IN (" + list + ")";
         return out;
     }
     case ExprKind::InSelect: {
@@ -281,6 +366,7 @@ Emitted ExprEmitter::predicate(const Expr& e) {
 }
 
 Emitted ExprEmitter::subquery(const Expr& e) {
+    if (!e.op.empty()) fail(e, e.op + " (SELECT ...) must follow a comparison operator");
     SelectResult sub = emitSelect(m_ctx, m_sql, *e.subquery, &m_scope, false);
     Emitted out;
     if (e.kind == ExprKind::Exists) {

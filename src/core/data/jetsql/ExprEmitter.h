@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/data/jetsql/Ast.h"
+#include "core/data/jetsql/Coercion.h"
 #include "core/data/jetsql/EmitContext.h"
 #include "core/data/jetsql/Scope.h"
 #include "core/data/jetsql/TypeInference.h"
@@ -38,12 +39,15 @@ private:
     Emitted unary(const Expr& e);
     Emitted binary(const Expr& e);
     Emitted compare(const std::string& op, const Expr& left, const Expr& right);
+    Emitted quantified(const std::string& op, const Expr& left, const Expr& right);
     Emitted predicate(const Expr& e);
     Emitted subquery(const Expr& e);
     Emitted call(const Expr& e);
     Emitted specialCall(const Expr& e, std::string_view name);
     std::string collated(const Emitted& e) const;
-    Emitted operandFor(const Expr& e, const MaybeType& other);
+    CompareAs rule(const Expr& a, const Emitted& av, const Expr& b, const Emitted& bv);
+    Emitted coerced(const Expr& e, Emitted v, CompareAs as);
+    std::string rightSide(const Emitted& r, CompareAs as) const;
     [[noreturn]] void fail(const Expr& e, std::string_view what) const;
 
     EmitContext& m_ctx;

@@ -9,6 +9,14 @@
 #include "core/data/jetsql/SyntaxError.h"
 
 namespace tabulon::jetsql {
+namespace {
+
+// Day 0, 1899-12-30, is Julian day 2415018.5.
+std::string daysOf(const std::string& isoDate) {
+    return "(julianday(" + isoDate + ") - 2415018.5)";
+}
+
+} // namespace
 
 Emitted ExprEmitter::call(const Expr& e) {
     const JetFunction* f = findJetFunction(e.op);
@@ -41,8 +49,15 @@ Emitted ExprEmitter::call(const Expr& e) {
     const bool ordersText =
         (equalsAsciiNoCase(f->jetName, "Min") || equalsAsciiNoCase(f->jetName, "Max")) &&
         !isKnownNonText(args[0].type);
+    // Sums and averages of dates add day counts, not the stored text.
+    const bool countsDays =
+        f->form == CallForm::Aggregate &&
+        (f->result == ResultKind::Arithmetic || f->result == ResultKind::Double) && !args.empty() &&
+        isDate(args[0].type);
     for (std::size_t i = 0; i < args.size(); ++i)
-        out.sql += (i ? ", " : "") + (ordersText ? collated(args[i]) : asValue(args[i]));
+        out.sql += (i ? ", " : "") + (ordersText   ? collated(args[i])
+                                      : countsDays ? daysOf(asValue(args[i]))
+                                                   : asValue(args[i]));
     out.sql += ")";
     out.type = typeOfResult(f->result, args.empty() ? MaybeType() : args[0].type);
     if (f->form == CallForm::Aggregate) out.aggregate = true;

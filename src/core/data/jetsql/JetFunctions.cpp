@@ -105,7 +105,7 @@ constexpr std::array kFunctions = {
     JetFunction{"Choose", "", 2, kMany, F::Special, R::Same}, // CASE index WHEN
     // Aggregates
     JetFunction{"Count", "count", 1, 1, F::Aggregate, R::Long},
-    JetFunction{"Sum", "sum", 1, 1, F::Aggregate, R::Same},
+    JetFunction{"Sum", "sum", 1, 1, F::Aggregate, R::Arithmetic},
     JetFunction{"Avg", "avg", 1, 1, F::Aggregate, R::Double},
     JetFunction{"Min", "min", 1, 1, F::Aggregate, R::Same},
     JetFunction{"Max", "max", 1, 1, F::Aggregate, R::Same},

@@ -18,7 +18,9 @@ enum class CallForm {
 };
 
 // What the call returns, when that is known without the values.
-enum class ResultKind { Unknown, Text, Long, Double, Currency, Date, Boolean, Same };
+// Same: the first argument's type. Arithmetic: likewise, but Yes/No and dates
+// are summed as the numbers Jet keeps them as (-1/0, day counts).
+enum class ResultKind { Unknown, Text, Long, Double, Currency, Date, Boolean, Same, Arithmetic };
 
 struct JetFunction {
     std::string_view jetName;    // as VBA spells it; matched without letter case

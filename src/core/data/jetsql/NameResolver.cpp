@@ -45,7 +45,7 @@ std::optional<ResolvedColumn> resolveName(const Scope& scope, const std::vector<
         for (const auto& s : sc->sources) {
             if (const ScopeColumn* c = findColumn(s, parts[0])) {
                 if (found)
-                    throwAt(JetErrorCode::SyntaxErrorInExpression, sql, pos,
+                    throwAt(JetErrorCode::AmbiguousField, sql, pos,
                             "The field '" + parts[0] +
                                 "' could refer to more than one table in the FROM clause; "
                                 "write it as Table.Field");

@@ -59,6 +59,7 @@ private:
     ExprPtr primary();
     ExprPtr nameOrCall();
     ExprPtr predicateTail(ExprPtr left);
+    ExprPtr quantifiedOrConcatenation();
     std::vector<ExprPtr> callArguments(Expr& call);
 
     // select

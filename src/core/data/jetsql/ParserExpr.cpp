@@ -5,6 +5,8 @@
 #include "core/data/jetsql/Keywords.h"
 #include "core/data/jetsql/Lexer.h"
 #include "core/data/jetsql/Parser.h"
+
+#include "core/base/CaseFold.h"
 #include "core/data/jetsql/SyntaxError.h"
 
 #include <algorithm>
@@ -143,7 +145,7 @@ ExprPtr Parser::comparison() {
             auto node = makeNode(ExprKind::Binary, left->pos);
             node->op = next().text;
             adopt(*node, std::move(left), m_sql);
-            adopt(*node, concatenation(), m_sql);
+            adopt(*node, quantifiedOrConcatenation(), m_sql);
             left = std::move(node);
             continue;
         }
@@ -156,6 +158,23 @@ ExprPtr Parser::comparison() {
         }
         return left;
     }
+}
+
+// x > All (SELECT ...): the subquery node carries the quantifier in op.
+ExprPtr Parser::quantifiedOrConcatenation() {
+    bool quantified = (atWord("Any") || atWord("Some") || atWord("All")) && atSymbol("(", 1) &&
+                      atWord("Select", 2);
+    if (!quantified) return concatenation();
+    DepthGuard guard(*this);
+    const Token& word = next();
+    auto node = makeNode(ExprKind::Subquery, word.pos);
+    node->op = equalsNoCase(word.text, "All")    ? "All"
+               : equalsNoCase(word.text, "Some") ? "Some"
+                                                 : "Any";
+    expectSymbol("(", JetErrorCode::SyntaxErrorInExpression);
+    node->subquery = select();
+    expectSymbol(")", JetErrorCode::SyntaxErrorInExpression);
+    return node;
 }
 
 ExprPtr Parser::predicateTail(ExprPtr left) {

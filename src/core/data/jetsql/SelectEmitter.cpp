@@ -2,6 +2,7 @@
 
 #include "core/base/CaseFold.h"
 #include "core/data/jetsql/ExprEmitter.h"
+#include "core/data/jetsql/GroupingCheck.h"
 #include "core/data/jetsql/JetFunctions.h"
 #include "core/data/jetsql/SqlText.h"
 #include "core/data/jetsql/SyntaxError.h"
@@ -97,6 +98,12 @@ public:
             r.items.push_back(std::move(out));
         }
         nameDuplicates(r.items, core);
+        if (aggregate || !core.groupBy.empty()) {
+            GroupingCheck grouping(m_sql, *r.scope, core.groupBy);
+            for (const auto& item : core.items)
+                if (item.expr->kind != ExprKind::Star) grouping.check(*item.expr);
+            if (core.having) grouping.check(*core.having);
+        }
 
         std::string list;
         for (std::size_t i = 0; i < r.items.size(); ++i) {

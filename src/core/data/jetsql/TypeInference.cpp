@@ -76,6 +76,11 @@ MaybeType typeOfResult(ResultKind kind, const MaybeType& same) {
     case ResultKind::Same:
         if (same && same->autoNumber) return typeOf(DaoType::Long);
         return same;
+    case ResultKind::Arithmetic:
+        if (isDate(same)) return typeOf(DaoType::Double);
+        if (same && (same->type == DaoType::Boolean || same->autoNumber))
+            return typeOf(DaoType::Long);
+        return isNumber(same) ? same : std::nullopt;
     }
     return std::nullopt;
 }
