@@ -72,6 +72,7 @@ constexpr std::array kTexts = {
           "The queries of a UNION do not have the same number of columns."},
     Entry{JetErrorCode::NotUpdatable, "The operation must use an updatable query:"},
     Entry{JetErrorCode::DataTypeMismatch, "Data type mismatch:"},
+    Entry{JetErrorCode::QueryTooComplex, "Query is too complex:"},
     Entry{JetErrorCode::Cancelled, "The action was cancelled."},
 };
 

@@ -57,6 +57,7 @@ enum class JetErrorCode : int {
     DataTypeMismatch = 3464,
     Cancelled = 3426,
     SyntaxErrorInDropStatement = 3295,
+    QueryTooComplex = 3360,
     InternalError = 3000,
 };
 

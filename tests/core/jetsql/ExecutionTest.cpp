@@ -149,6 +149,37 @@ TEST_F(Execution, JoinsGroupsTopAndUnionsRun) {
     EXPECT_EQ(column("SELECT * FROM AskAge ORDER BY Name", {"35"}), (Rows{"NULL", "O'Brien"}));
 }
 
+// A stored query read twice is written once and named where it is used, in
+// selects, subqueries and the actions that read it.
+TEST_F(Execution, StoredQueriesReadTwiceRunFromOneDefinition) {
+    EXPECT_EQ(column("SELECT a.Name FROM Adults AS a INNER JOIN Adults AS b ON a.ID = b.ID "
+                     "WHERE a.ID IN (SELECT ID FROM Adults) ORDER BY a.Name"),
+              (Rows{"NULL", "Ann", "O'Brien"}));
+    EXPECT_EQ(column("SELECT Count(*) FROM AdultOrders AS x, Adults"), Rows{"9"});
+    exec(translate("SELECT Name INTO Grown FROM Adults WHERE ID IN (SELECT ID FROM Adults)",
+                   m_schema)
+             .sql);
+    exec(translate("DELETE FROM People WHERE ID NOT IN (SELECT ID FROM Adults)", m_schema).sql);
+    EXPECT_EQ(column("SELECT Count(*) FROM People"), Rows{"3"});
+}
+
+TEST_F(Execution, TopPercentKeepsItsShareInEveryForm) {
+    struct Case {
+        const char* jet;
+        Rows rows;
+    } cases[] = {
+        {"SELECT TOP 50 PERCENT Age FROM People ORDER BY Age DESC", {"70", "40"}},
+        {"SELECT TOP 10 PERCENT Age FROM People ORDER BY Age", {"17"}},
+        {"SELECT DISTINCT TOP 50 PERCENT Name FROM Orders ORDER BY Name", {"ink"}},
+        {"SELECT TOP 50 PERCENT Age FROM (SELECT TOP 50 PERCENT Age FROM People ORDER BY Age) "
+         "ORDER BY Age DESC",
+         {"33"}},
+        {"SELECT Count(*) FROM (SELECT TOP 100 PERCENT * FROM Orders)", {"3"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(column(c.jet), c.rows) << c.jet;
+}
+
 TEST_F(Execution, RowSqlReadsOneRowBack) {
     Translation t = translate("SELECT Name, Age FROM People WHERE Age > 30", m_schema);
     sqlite3_stmt* st = nullptr;

@@ -43,8 +43,9 @@ TEST(UserStatements, SelectsTranslate) {
          R"(ORDER BY "Tabulon rank")"},
         {"SELECT TOP 5 Name FROM People", R"(SELECT "People"."Name" FROM "People" LIMIT 5)"},
         {"SELECT TOP 10 PERCENT Name FROM People",
-         R"(SELECT "People"."Name" FROM "People" LIMIT (SELECT (count(*) * 10 + 99) / 100 )"
-         R"(FROM (SELECT "People"."Name" FROM "People")))"},
+         R"(SELECT "Name" FROM (SELECT *, row_number() OVER () AS "Tabulon row", count(*) )"
+         R"(OVER () AS "Tabulon rows" FROM (SELECT "People"."Name" FROM "People")) WHERE )"
+         R"("Tabulon row" <= ("Tabulon rows" * 10 + 99) / 100 ORDER BY "Tabulon row")"},
         {"SELECT Name FROM People UNION SELECT Name FROM Orders ORDER BY Name",
          R"(SELECT "People"."Name" COLLATE JETNOCASE AS "Name" FROM "People" UNION SELECT )"
          R"("Orders"."Name" COLLATE JETNOCASE AS "Name" FROM "Orders" ORDER BY "Name" COLLATE )"
@@ -87,8 +88,8 @@ TEST(UserStatements, SelectsTranslate) {
          R"(SELECT "a"."Name" AS "x", jet_concat(("a"."Name"), '!') AS "y", "a".rowid )"
          R"(FROM "People" AS "a" ORDER BY (jet_concat(("a"."Name"), '!')) COLLATE JETNOCASE)"},
         {"SELECT * FROM AskAge",
-         R"(SELECT "AskAge"."Name" AS "Name" FROM (SELECT "People"."Name" FROM "People" )"
-         R"(WHERE "People"."Age" > ?1) AS "AskAge")"},
+         R"(WITH "AskAge" AS (SELECT "People"."Name" FROM "People" WHERE "People"."Age" > ?1) )"
+         R"(SELECT "AskAge"."Name" AS "Name" FROM "AskAge" AS "AskAge")"},
         {"SELECT Date - 1, Date - Date, Date + 1 FROM Orders",
          R"(SELECT jet_add("Orders"."Date", -(1)) AS "Expr1000", julianday("Orders"."Date") - )"
          R"(julianday("Orders"."Date") AS "Expr1001", jet_add("Orders"."Date", 1) AS "Expr1002", )"

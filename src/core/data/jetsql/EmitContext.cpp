@@ -3,10 +3,17 @@
 #include "core/base/CaseFold.h"
 #include "core/data/jetsql/SyntaxError.h"
 
+#include "core/data/jetsql/SqlText.h"
+
 #include <algorithm>
 
 namespace tabulon::jetsql {
 namespace {
+
+// Deep enough for any real statement (the parser allows chains of 500), and
+// far from the end of the stack.
+constexpr int kMaxWriterNesting = 2000;
+constexpr std::size_t kMaxAliasCopies = std::size_t{1} << 20;
 
 void addOnce(std::vector<std::string>& list, const std::string& name) {
     auto same = [&](const std::string& n) { return equalsNoCase(n, name); };
@@ -55,6 +62,40 @@ bool EmitContext::enterQuery(const std::string& name) {
 
 void EmitContext::leaveQuery() {
     m_queries.pop_back();
+}
+
+const std::vector<ScopeColumn>* EmitContext::writtenQuery(std::string_view name) const {
+    for (const auto& q : m_writtenQueries)
+        if (equalsNoCase(q.name, name)) return &q.columns;
+    return nullptr;
+}
+
+void EmitContext::addWrittenQuery(const std::string& name, const std::string& selectSql,
+                                  std::vector<ScopeColumn> columns) {
+    // Queries read by this one were added first, so each definition only
+    // names those before it.
+    m_with += (m_with.empty() ? "WITH " : ", ") + quoteIdentifier(name) + " AS (" + selectSql + ")";
+    m_writtenQueries.push_back({name, std::move(columns)});
+}
+
+std::string EmitContext::withClause() const {
+    return m_with.empty() ? std::string() : m_with + " ";
+}
+
+void EmitContext::enterNesting(std::string_view sql, std::size_t pos) {
+    if (++m_nesting > kMaxWriterNesting) {
+        --m_nesting;
+        throwAt(JetErrorCode::QueryTooComplex, sql, pos,
+                "The statement and the queries it reads are nested too deeply");
+    }
+}
+
+void EmitContext::noteAliasCopy(std::size_t bytes, std::string_view sql, std::size_t pos) {
+    m_aliasCopies += bytes;
+    if (m_aliasCopies > kMaxAliasCopies)
+        throwAt(JetErrorCode::QueryTooComplex, sql, pos,
+                "Output names are used inside one another too often; repeat the expressions "
+                "or split the query");
 }
 
 } // namespace tabulon::jetsql

@@ -30,6 +30,7 @@ void ExprEmitter::fail(const Expr& e, std::string_view what) const {
 }
 
 Emitted ExprEmitter::emit(const Expr& e) {
+    NestingGuard guard(m_ctx, m_sql, e.pos);
     switch (e.kind) {
     case ExprKind::Number:
     case ExprKind::Text:
@@ -97,6 +98,8 @@ Emitted ExprEmitter::name(const Expr& e) {
         if (r->source) {
             out.plainColumn = r->column;
             out.plainSource = r->source;
+        } else {
+            m_ctx.noteAliasCopy(r->sql.size(), m_sql, e.pos);
         }
         return out;
     }

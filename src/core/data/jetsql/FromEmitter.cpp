@@ -1,4 +1,5 @@
-// FROM: tables, stored queries (inlined as subqueries, with a cycle check),
+// FROM: tables, stored queries (written once per statement as common table
+// expressions, with a cycle check),
 // subqueries and joins. Access nests joins to the left,
 //   FROM (A INNER JOIN B ON ...) INNER JOIN C ON ...
 // which SQLite reads the same without the parentheses; a join nested on the
@@ -26,14 +27,22 @@ std::vector<ScopeColumn> columnsOf(const std::vector<ResultColumn>& cols) {
 
 NamedSource storedQuery(EmitContext& ctx, std::string_view sql, const SchemaQuery& q,
                         std::size_t pos) {
+    NamedSource n;
+    n.isQuery = true;
+    n.source.name = q.name;
+    n.sql = quoteIdentifier(q.name);
+    if (const auto* columns = ctx.writtenQuery(q.name)) {
+        n.source.columns = *columns;
+        return n;
+    }
     if (!ctx.enterQuery(q.name))
         throwAt(JetErrorCode::InvalidSqlStatement, sql, pos,
                 "Circular reference: query '" + q.name + "' reads itself");
     if (ctx.queryDepth() > kMaxQueryNesting)
-        throwAt(JetErrorCode::InvalidSqlStatement, sql, pos,
+        throwAt(JetErrorCode::QueryTooComplex, sql, pos,
                 "Stored queries nested too deeply at '" + q.name + "'");
-    NamedSource n;
     try {
+        NestingGuard guard(ctx, sql, pos);
         Statement st = parseStatement(q.jetSql);
         if (st.type != StatementType::Select || !st.select->cores[0].into.empty())
             throwPlain(JetErrorCode::InvalidSqlStatement,
@@ -41,15 +50,13 @@ NamedSource storedQuery(EmitContext& ctx, std::string_view sql, const SchemaQuer
                            "' is not a select query and cannot be read as a table");
         ctx.declareParameters(st.parameters, q.jetSql);
         SelectResult r = emitSelect(ctx, q.jetSql, *st.select, nullptr, false);
-        n.sql = "(" + r.sql + ")";
         n.source.columns = columnsOf(r.columns);
+        ctx.addWrittenQuery(q.name, r.sql, n.source.columns);
     } catch (const JetError& e) {
         if (e.description().rfind("In query '", 0) == 0) throw;
         throw JetError(e.code(), "In query '" + q.name + "': " + e.description(), e.source());
     }
     ctx.leaveQuery();
-    n.isQuery = true;
-    n.source.name = q.name;
     return n;
 }
 
@@ -60,6 +67,7 @@ public:
 
     // First pass: every source enters the scope, so that ON may name any of them.
     void collect(const TableRef& ref) {
+        NestingGuard guard(m_ctx, m_sql, ref.pos);
         if (ref.kind == TableRef::Kind::Join) {
             collect(*ref.left);
             collect(*ref.right);
@@ -94,6 +102,7 @@ public:
 
     std::string write(const TableRef& ref) {
         if (ref.kind != TableRef::Kind::Join) return m_text[&ref];
+        NestingGuard guard(m_ctx, m_sql, ref.pos);
         static constexpr const char* kJoin[] = {" INNER JOIN ", " LEFT JOIN ", " RIGHT JOIN "};
         std::string right = write(*ref.right);
         if (ref.right->kind == TableRef::Kind::Join) right = "(" + right + ")";

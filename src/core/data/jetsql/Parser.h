@@ -15,6 +15,7 @@ namespace tabulon::jetsql {
 
 inline constexpr int kMaxNesting = 200;    // parser recursion
 inline constexpr int kMaxTreeHeight = 500; // nodes, for a+b+c+... chains
+inline constexpr int kMaxFromTables = 32;  // Jet's limit of tables in one query
 
 // Parses one statement (a PARAMETERS prefix and one trailing ";" allowed).
 Statement parseStatement(std::string_view sql);
@@ -87,6 +88,7 @@ private:
     std::vector<Token> m_tokens;
     std::size_t m_i = 0;
     int m_depth = 0;
+    int m_fromTables = 0; // in the FROM clause being read
 };
 
 // Counts recursion in the parser; past kMaxNesting the statement is refused.

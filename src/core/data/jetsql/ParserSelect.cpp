@@ -5,6 +5,8 @@
 #include "core/data/jetsql/Parser.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace tabulon::jetsql {
 namespace {
@@ -49,6 +51,7 @@ SelectCore Parser::selectCore() {
     if (acceptWord("Into"))
         core.into = name(JetErrorCode::SyntaxErrorInFrom, "a table name after INTO");
     if (acceptWord("From")) {
+        const int outerTables = std::exchange(m_fromTables, 0);
         do {
             core.from.push_back(joinedSource(0));
         } while (acceptSymbol(","));
@@ -57,6 +60,7 @@ SelectCore Parser::selectCore() {
                              atWord("Union");
         if (!clauseFollows)
             fail(JetErrorCode::SyntaxErrorInFrom, "unexpected text after the table list");
+        m_fromTables = outerTables;
     }
     if (acceptWord("Where")) core.where = clauseExpression();
     if (acceptWord("Group")) {
@@ -143,6 +147,12 @@ TableRefPtr Parser::tableSource(int depth) {
     if (depth > kMaxNesting) fail(JetErrorCode::SyntaxErrorInFrom, "FROM clause nested too deeply");
     auto ref = std::make_unique<TableRef>();
     ref->pos = peek().pos;
+    // Counted as read, so that a long chain of joins is refused before it is built.
+    if (!atSymbol("(") || atWord("Select", 1)) {
+        if (++m_fromTables > kMaxFromTables)
+            fail(JetErrorCode::QueryTooComplex,
+                 "A query can read at most " + std::to_string(kMaxFromTables) + " tables");
+    }
     if (acceptSymbol("(")) {
         if (atWord("Select")) {
             ref->kind = TableRef::Kind::Subquery;

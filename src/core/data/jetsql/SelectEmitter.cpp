@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tabulon::jetsql {
 namespace {
 
 constexpr std::string_view kCollate = " COLLATE JETNOCASE";
 constexpr std::string_view kRankColumn = "Tabulon rank";
+constexpr std::string_view kRowColumn = "Tabulon row";
+constexpr std::string_view kRowsColumn = "Tabulon rows";
 
 struct OutputItem {
     std::string sql;
@@ -29,6 +33,7 @@ struct CoreResult {
     std::unique_ptr<Scope> scope;
     std::vector<OutputItem> items;
     std::string limit;
+    bool percent = false; // limit is a share of the rows, in percent
     std::string rowidSql; // set when rows may be updated
     std::string listSql;
     std::string tail; // FROM ... HAVING, kept when rows may not be updated
@@ -149,7 +154,8 @@ public:
             for (auto& it : r.items)
                 it.column.baseColumn.clear();
         }
-        if (core.top) r.limit = limitFor(core, r.body);
+        if (core.top) r.limit = limitFor(core);
+        r.percent = core.top && core.topPercent;
         return r;
     }
 
@@ -211,25 +217,34 @@ private:
     // Two sources giving the same field name: Jet shows "People.Name" and
     // "Orders.Name". Two explicit aliases alike are an error.
     void nameDuplicates(std::vector<OutputItem>& items, const SelectCore& core) {
-        std::vector<bool> clash(items.size(), false);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            for (std::size_t j = 0; j < items.size(); ++j)
-                if (i != j && items[i].plain && items[j].plain &&
-                    items[i].sourceName != items[j].sourceName &&
-                    equalsNoCase(items[i].column.name, items[j].column.name))
-                    clash[i] = true;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (clash[i] && !items[i].sourceName.empty())
-                items[i].column.name = items[i].sourceName + "." + items[i].column.name;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            for (std::size_t j = i + 1; j < items.size(); ++j)
-                if (!items[i].plain && !items[j].plain &&
-                    equalsNoCase(items[i].column.name, items[j].column.name))
+        // One pass over the items grouped by folded name keeps long select
+        // lists linear.
+        struct Group {
+            const std::string* source = nullptr;
+            bool mixed = false; // plain fields of more than one source
+        };
+        std::unordered_map<std::string, Group> plainGroups;
+        std::unordered_set<std::string> computedNames;
+        for (const auto& it : items) {
+            std::string key = foldCase(it.column.name);
+            if (!it.plain) {
+                if (!computedNames.insert(std::move(key)).second)
                     throwAt(JetErrorCode::DuplicateOutputAlias, m_sql, core.pos,
-                            "Duplicate output alias '" + items[j].column.name + "'");
+                            "Duplicate output alias '" + it.column.name + "'");
+                continue;
+            }
+            Group& g = plainGroups[std::move(key)];
+            if (!g.source)
+                g.source = &it.sourceName;
+            else if (*g.source != it.sourceName)
+                g.mixed = true;
+        }
+        for (auto& it : items)
+            if (it.plain && !it.sourceName.empty() && plainGroups[foldCase(it.column.name)].mixed)
+                it.column.name = it.sourceName + "." + it.column.name;
     }
 
-    std::string limitFor(const SelectCore& core, const std::string& body) {
+    std::string limitFor(const SelectCore& core) {
         long long n = 0;
         const std::string& t = *core.top;
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
@@ -240,8 +255,7 @@ private:
         if (n > 100)
             throwAt(JetErrorCode::ReservedWordOrPunctuation, m_sql, core.pos,
                     "TOP ... PERCENT cannot exceed 100");
-        // Jet rounds the share up: TOP 10 PERCENT of 15 rows is 2 rows.
-        return "(SELECT (count(*) * " + std::to_string(n) + " + 99) / 100 FROM (" + body + "))";
+        return std::to_string(n);
     }
 
     EmitContext& m_ctx;
@@ -257,6 +271,31 @@ std::string topWithTies(const CoreResult& c, const std::string& order) {
     std::string rank = quoteIdentifier(kRankColumn);
     return "SELECT " + names + " FROM (" + c.listSql + ", rank() OVER (" + order.substr(1) +
            ") AS " + rank + c.tail + ") WHERE " + rank + " <= " + c.limit + " ORDER BY " + rank;
+}
+
+std::string outputNames(const CoreResult& c) {
+    std::string names;
+    for (std::size_t i = 0; i < c.items.size(); ++i)
+        names += (i ? ", " : "") + quoteIdentifier(c.items[i].column.name);
+    return names;
+}
+
+// TOP n PERCENT numbers the rows and counts them in one pass, so the query is
+// written once (a count over a copy of it would double the text per level of
+// nesting). Jet rounds the share up: TOP 10 PERCENT of 15 rows is 2 rows.
+std::string topPercent(const CoreResult& c, const std::string& order, bool distinct) {
+    std::string row = quoteIdentifier(kRowColumn);
+    std::string rows = quoteIdentifier(kRowsColumn);
+    const auto counted = [&](const std::string& by) {
+        return ", row_number() OVER (" + by + ") AS " + row + ", count(*) OVER () AS " + rows;
+    };
+    // Numbering before DISTINCT would make every row distinct: number its
+    // answer, which arrives in order.
+    std::string inner = distinct || order.empty()
+                            ? "SELECT *" + counted("") + " FROM (" + c.body + order + ")"
+                            : c.listSql + counted(order.substr(1)) + c.tail;
+    return "SELECT " + outputNames(c) + " FROM (" + inner + ") WHERE " + row + " <= (" + rows +
+           " * " + c.limit + " + 99) / 100 ORDER BY " + row;
 }
 
 std::string unionOrderBy(const SelectStatement& s, const CoreResult& first, std::string_view sql) {
@@ -284,6 +323,7 @@ std::string unionOrderBy(const SelectStatement& s, const CoreResult& first, std:
 
 SelectResult emitSelect(EmitContext& ctx, std::string_view sql, const SelectStatement& select,
                         const Scope* outer, bool updatable) {
+    NestingGuard guard(ctx, sql, select.cores[0].pos);
     bool isUnion = select.cores.size() > 1;
     std::vector<CoreResult> cores;
     bool anyUnion = false;
@@ -307,7 +347,9 @@ SelectResult emitSelect(EmitContext& ctx, std::string_view sql, const SelectStat
             order += sortTerm(ex.emit(*item.expr)) + (item.descending ? " DESC" : "");
         }
         const SelectCore& core = select.cores[0];
-        if (core.top && !core.topPercent && !core.distinct && !order.empty()) {
+        if (c.percent) {
+            result.sql = topPercent(c, order, core.distinct);
+        } else if (core.top && !core.distinct && !order.empty()) {
             result.sql = topWithTies(c, order);
         } else {
             result.sql = c.body + order + (c.limit.empty() ? "" : " LIMIT " + c.limit);
@@ -323,7 +365,9 @@ SelectResult emitSelect(EmitContext& ctx, std::string_view sql, const SelectStat
             throwAt(JetErrorCode::UnionColumnCountMismatch, sql, select.cores[i].pos,
                     "SELECT number " + std::to_string(i + 1) + " differs from the first");
         std::string part = cores[i].body;
-        if (!cores[i].limit.empty())
+        if (cores[i].percent)
+            part = "SELECT * FROM (" + topPercent(cores[i], "", select.cores[i].distinct) + ")";
+        else if (!cores[i].limit.empty())
             part = "SELECT * FROM (" + part + " LIMIT " + cores[i].limit + ")";
         if (i) result.sql += select.unionAll[i - 1] ? " UNION ALL " : " UNION ";
         result.sql += part;

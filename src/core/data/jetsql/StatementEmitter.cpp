@@ -70,7 +70,8 @@ Translation selectInto(EmitContext& ctx, std::string_view sql, const Statement& 
         create += (i ? ", " : "") + declaredColumn(r.columns[i]);
     Translation t;
     t.kind = StatementKind::SelectInto;
-    t.sql = create + ");\nINSERT INTO " + quoteIdentifier(target) + " " + r.sql;
+    t.sql =
+        create + ");\n" + ctx.withClause() + "INSERT INTO " + quoteIdentifier(target) + " " + r.sql;
     ctx.noteWritten(target);
     return t;
 }

@@ -11,6 +11,7 @@ namespace tabulon::sqlfn {
 
 namespace {
 
+// Texts built by Space, String and Replace stop here, well before memory does.
 constexpr std::int64_t kMaxBuiltText = 100'000'000;
 constexpr auto npos = std::string_view::npos;
 
@@ -35,9 +36,14 @@ bool ignoresCase(const Call& c, int i) {
     return mode != 0;
 }
 
+[[noreturn]] void tooLong() {
+    mismatch("the result would be longer than " + std::to_string(kMaxBuiltText) +
+             " characters, the most a text built by Space, String or Replace may hold");
+}
+
 std::size_t builtLength(const Call& c, int i) {
     const std::size_t n = nonNegative(c, i, "length");
-    if (n > static_cast<std::size_t>(kMaxBuiltText)) mismatch("length is too large");
+    if (n > static_cast<std::size_t>(kMaxBuiltText)) tooLong();
     return n;
 }
 
@@ -146,7 +152,7 @@ void stringOf(const Call& c) {
         if (code < 0 || code > 0x10FFFF) mismatch("character code out of range");
         appendUtf8(unit, static_cast<char32_t>(code));
     }
-    if (n * unit.size() > static_cast<std::size_t>(kMaxBuiltText)) mismatch("length is too large");
+    if (n * unit.size() > static_cast<std::size_t>(kMaxBuiltText)) tooLong();
     std::string out;
     out.reserve(n * unit.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -177,6 +183,7 @@ void replace(const Call& c) {
         if (at == npos) break;
         out.append(text, starts[pos], starts[at] - starts[pos]);
         out += with;
+        if (out.size() > static_cast<std::size_t>(kMaxBuiltText)) tooLong();
         pos = at + sought.size();
         if (limit > 0) --limit;
     }

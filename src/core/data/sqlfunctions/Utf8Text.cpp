@@ -2,6 +2,8 @@
 
 #include "core/base/CaseFold.h"
 
+#include <algorithm>
+
 namespace tabulon::sqlfn {
 
 std::vector<char32_t> codePointsOf(std::string_view text, bool fold) {
@@ -15,17 +17,6 @@ std::vector<char32_t> codePointsOf(std::string_view text, bool fold) {
     }
     return out;
 }
-
-namespace {
-
-bool matchesAt(const std::vector<char32_t>& hay, const std::vector<char32_t>& needle,
-               std::size_t at) {
-    for (std::size_t k = 0; k < needle.size(); ++k)
-        if (hay[at + k] != needle[k]) return false;
-    return true;
-}
-
-} // namespace
 
 std::vector<std::size_t> characterStarts(std::string_view text) {
     std::vector<std::size_t> starts;
@@ -54,11 +45,27 @@ std::string_view characterSlice(std::string_view text, std::size_t first, std::s
     return text.substr(starts[first], starts[end] - starts[first]);
 }
 
+// Knuth-Morris-Pratt: linear in both texts, so a long sought text of
+// repeated characters cannot make a search quadratic.
 std::size_t findCodePoints(const std::vector<char32_t>& hay, const std::vector<char32_t>& pin,
                            std::size_t from) {
-    if (pin.size() > hay.size()) return std::string_view::npos;
-    for (std::size_t at = from; at + pin.size() <= hay.size(); ++at)
-        if (matchesAt(hay, pin, at)) return at;
+    const std::size_t m = pin.size();
+    if (m == 0) return from <= hay.size() ? from : std::string_view::npos;
+    if (m > hay.size() || from > hay.size() - m) return std::string_view::npos;
+    // border[k]: length of the longest proper border of pin[0..k].
+    std::vector<std::size_t> border(m, 0);
+    for (std::size_t k = 1, b = 0; k < m; ++k) {
+        while (b > 0 && pin[k] != pin[b])
+            b = border[b - 1];
+        if (pin[k] == pin[b]) ++b;
+        border[k] = b;
+    }
+    for (std::size_t i = from, matched = 0; i < hay.size(); ++i) {
+        while (matched > 0 && hay[i] != pin[matched])
+            matched = border[matched - 1];
+        if (hay[i] == pin[matched]) ++matched;
+        if (matched == m) return i + 1 - m;
+    }
     return std::string_view::npos;
 }
 
@@ -70,14 +77,17 @@ std::size_t findCharacters(std::string_view haystack, std::string_view needle, s
 
 std::size_t findLastCharacters(std::string_view haystack, std::string_view needle, std::size_t from,
                                bool ignoreCase) {
-    const auto hay = codePointsOf(haystack, ignoreCase);
-    const auto pin = codePointsOf(needle, ignoreCase);
+    auto hay = codePointsOf(haystack, ignoreCase);
+    auto pin = codePointsOf(needle, ignoreCase);
     if (pin.size() > hay.size()) return std::string_view::npos;
     std::size_t at = hay.size() - pin.size();
     if (from != std::string_view::npos && from < at) at = from;
-    for (std::size_t k = at + 1; k-- > 0;)
-        if (matchesAt(hay, pin, k)) return k;
-    return std::string_view::npos;
+    // The last match starting by at is the first match of the reversed texts
+    // that ends no earlier than at's mirror.
+    std::reverse(hay.begin(), hay.end());
+    std::reverse(pin.begin(), pin.end());
+    const std::size_t j = findCodePoints(hay, pin, hay.size() - pin.size() - at);
+    return j == std::string_view::npos ? j : hay.size() - pin.size() - j;
 }
 
 } // namespace tabulon::sqlfn
