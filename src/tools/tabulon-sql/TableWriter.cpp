@@ -57,6 +57,8 @@ public:
                 if (!last) out += pad;
             }
         }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
         out += '\n';
     }
 
