@@ -1,11 +1,11 @@
-// tabulon-sql: runs one Jet SQL statement against a database from the
-// command line. A select prints CSV; an action statement prints how many
-// records it changed; --translate shows the SQLite text instead of running.
-#include "CsvOutput.h"
-
+// tabulon-sql: Jet SQL from the command line. Statements come from the
+// arguments, a script file, standard input or a prompt; answers go to
+// standard output as CSV, TSV, an aligned table or JSON.
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
 #include "core/data/engine/SampleDatabase.h"
+#include "tools/tabulon-sql/CommandLine.h"
+#include "tools/tabulon-sql/Session.h"
 
 #if __has_include("core/data/jetfile/AccessFileReader.h")
 #include "core/data/jetfile/AccessFileReader.h"
@@ -13,100 +13,138 @@
 #define TABULON_HAS_ACCESS_READER 1
 #endif
 
-#include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <string_view>
+#include <unistd.h>
 
 using namespace tabulon;
+using namespace tabulon::tools;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tabulon-sql DATABASE STATEMENT          run a Jet SQL statement\n"
-    "       tabulon-sql --translate DATABASE STATEMENT  show the SQLite text it becomes\n"
-    "       tabulon-sql --create PATH                 make an empty database\n"
-    "       tabulon-sql --create-sample PATH          write the sample database\n"
-    "       tabulon-sql --convert ACCESSFILE PATH     write a native copy of an Access file\n";
+// Runs the statements of each source in turn; stops at the first error.
+bool runSources(Session& session, const std::vector<StatementSource>& sources) {
+    for (const auto& source : sources) {
+        switch (source.kind) {
+        case StatementSource::Kind::Text:
+            for (const auto& item : splitStatements(source.text))
+                if (!session.run(item)) return false;
+            break;
+        case StatementSource::Kind::StandardInput: {
+            StreamLineReader reader(stdin);
+            session.setScriptName("standard input");
+            if (!session.runScript(reader)) return false;
+            break;
+        }
+        case StatementSource::Kind::File: {
+            std::FILE* file = std::fopen(source.text.c_str(), "rb");
+            if (!file)
+                throw JetError::make(JetErrorCode::CannotOpenFile,
+                                     source.text + " (" + std::strerror(errno) + ")",
+                                     "tabulon-sql");
+            StreamLineReader reader(file);
+            session.setScriptName(source.text);
+            const bool ok = session.runScript(reader);
+            std::fclose(file);
+            if (!ok) return false;
+            break;
+        }
+        }
+        if (session.quitRequested()) break;
+    }
+    return true;
+}
 
-int usage() {
-    std::fputs(kUsage, stderr);
+int runDatabase(const CommandLine& cl, exporting::OutputSink& out, exporting::OutputSink& err) {
+    Session session(engine::DBEngine::OpenDatabase(cl.database), cl.format, out, err);
+    session.setTranslateOnly(cl.action == Action::Translate);
+    if (!cl.sources.empty()) return runSources(session, cl.sources) ? 0 : 1;
+    if (isatty(STDIN_FILENO)) {
+        auto reader = terminalLineReader();
+        session.runInteractive(*reader);
+        return 0;
+    }
+    StreamLineReader reader(stdin);
+    session.setScriptName("standard input");
+    return session.runScript(reader) ? 0 : 1;
+}
+
+int run(const CommandLine& cl, exporting::OutputSink& out, exporting::OutputSink& err) {
+    switch (cl.action) {
+    case Action::Help:
+        out.write(usageText());
+        return 0;
+    case Action::Version:
+        out.write(versionText() + "\n");
+        return 0;
+    case Action::Create:
+        engine::DBEngine::CreateDatabase(cl.paths[0])->Close();
+        return 0;
+    case Action::CreateSample:
+        engine::writeSampleDatabase(cl.paths[0]);
+        return 0;
+    case Action::Convert:
+#ifdef TABULON_HAS_ACCESS_READER
+        return jetfile::runConvertCommand(cl.paths[0], cl.paths[1]);
+#else
+        err.write("tabulon-sql: this build cannot read Access files\n");
+        return 1;
+#endif
+    case Action::Run:
+    case Action::Translate:
+        return runDatabase(cl, out, err);
+    }
     return 2;
 }
 
-std::string firstWord(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    std::string word;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
-        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
-    return word;
-}
-
-bool isActionWord(const std::string& word) {
-    for (const char* w : {"insert", "update", "delete", "create", "drop", "alter"})
-        if (word == w) return true;
-    return false;
-}
-
-int runStatement(const std::string& path, const std::string& statement) {
-    auto db = engine::DBEngine::OpenDatabase(path);
-    if (!isActionWord(firstWord(statement))) {
-        try {
-            auto rs = db->OpenRecordset(statement, engine::RecordsetType::ForwardOnly);
-            tools::writeCsv(*rs, stdout);
-            return 0;
-        } catch (const JetError& e) {
-            // PARAMETERS ... may lead an action statement too.
-            if (e.code() != JetErrorCode::InvalidOperation) throw;
-        }
+void reportFailure(exporting::OutputSink& err, int number, const std::string& description) {
+    try {
+        err.write("Error " + std::to_string(number) + ": " + description + "\n");
+        err.flush();
+    } catch (const exporting::WriteError&) {
+        // Nowhere left to say it; the exit status does.
     }
-    const std::int64_t affected = db->Execute(statement);
-    std::printf("%lld records affected\n", static_cast<long long>(affected));
-    return 0;
-}
-
-int run(int argc, char** argv) {
-    if (argc < 2) return usage();
-    const std::string_view option = argv[1];
-    if (option == "--create" && argc == 3) {
-        engine::DBEngine::CreateDatabase(argv[2])->Close();
-        return 0;
-    }
-#ifdef TABULON_HAS_ACCESS_READER
-    if (option == "--convert" && argc == 4) return jetfile::runConvertCommand(argv[2], argv[3]);
-#endif
-    if (option == "--create-sample" && argc == 3) {
-        engine::writeSampleDatabase(argv[2]);
-        return 0;
-    }
-    if (option == "--translate" && argc == 4) {
-        auto db = engine::DBEngine::OpenDatabase(argv[2]);
-        std::printf("%s\n", db->Translate(argv[3]).c_str());
-        return 0;
-    }
-    if (argc == 3 && !option.starts_with("--")) return runStatement(argv[1], argv[2]);
-    return usage();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe is an error to report and an exit status, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    exporting::FdSink out(STDOUT_FILENO, "standard output");
+    exporting::FdSink err(STDERR_FILENO, "standard error");
+
+    const auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* wrong = std::get_if<UsageError>(&parsed)) {
+        try {
+            err.write("tabulon-sql: " + wrong->message + "\n");
+            err.flush();
+        } catch (const exporting::WriteError&) {
+        }
+        return 2;
+    }
 #ifdef TABULON_HAS_ACCESS_READER
     jetfile::installAccessFileOpener({}, {});
 #endif
+    int code = 1;
     try {
-        return run(argc, argv);
+        code = run(std::get<CommandLine>(parsed), out, err);
+        out.flush();
+    } catch (const exporting::WriteError& e) {
+        reportFailure(err, static_cast<int>(JetErrorCode::DiskError), e.what());
+        return 1;
     } catch (const JetError& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "Error %d: %s\n", e.number(), e.description().c_str());
+        try {
+            out.flush();
+        } catch (const exporting::WriteError&) {
+        }
+        reportFailure(err, e.number(), e.description());
         return 1;
     } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "Error %d: %s\n", static_cast<int>(JetErrorCode::InternalError),
-                     e.what());
+        reportFailure(err, static_cast<int>(JetErrorCode::InternalError), e.what());
         return 1;
     }
+    return code;
 }

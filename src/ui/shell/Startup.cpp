@@ -6,6 +6,7 @@
 #include "core/shell/SettingsDatabase.h"
 #include "core/util/StringFunctions.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/CommandLineFile.h"
 #include "ui/shell/ConversionProgress.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/Services.h"
@@ -86,6 +87,8 @@ int runTabulon() {
     g_queryWindow = window;
     WindowRegistry::instance().add(window);
     window->load();
+    const QString file = databaseFromArguments(QCoreApplication::arguments());
+    if (!file.isEmpty()) openDatabaseFromCommandLine(window, file);
     triggerScreenshotCommands(window);
     const int code = QApplication::exec();
     UnloadAllWindows();

@@ -35,12 +35,17 @@ std::string shellQuote(const std::string& text) {
 
 class TabulonSqlTest : public ::testing::Test {
 protected:
-    ToolRun run(const std::vector<std::string>& args) {
+    // input: a file for standard input (else the test's own, not a terminal
+    // under ctest); stdoutTo: a path for standard output instead of the pipe.
+    ToolRun run(const std::vector<std::string>& args, const std::string& input = {},
+                const std::string& stdoutTo = {}) {
         std::string command = shellQuote(std::string(TABULON_BINARY_DIR) + "/tabulon-sql");
         for (const auto& a : args)
             command += " " + shellQuote(a);
         const std::string errFile = dir.file("stderr.txt");
         command += " 2>" + shellQuote(errFile);
+        command += " <" + shellQuote(input.empty() ? "/dev/null" : input);
+        if (!stdoutTo.empty()) command += " >" + shellQuote(stdoutTo);
         ToolRun result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -62,6 +67,12 @@ protected:
         if (!std::filesystem::exists(path)) {
             EXPECT_EQ(run({"--create-sample", path}).exitCode, 0);
         }
+        return path;
+    }
+
+    std::string writeFile(const std::string& name, const std::string& text) {
+        const std::string path = dir.file(name);
+        std::ofstream(path, std::ios::binary) << text;
         return path;
     }
 
@@ -132,6 +143,86 @@ TEST_F(TabulonSqlTest, TranslateShowsTheSqliteStatement) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("jet_like("), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("FROM \"People\""), std::string::npos) << r.out;
+}
+
+TEST_F(TabulonSqlTest, HelpAndVersionGoToStandardOutputAndSucceed) {
+    ToolRun help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: tabulon-sql", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--format"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    ToolRun version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "tabulon-sql " TABULON_VERSION "\n");
+    ToolRun wrong = run({"--format", "xml", sample()});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, "tabulon-sql: unknown format 'xml'; use csv, tsv, table or json\n");
+    EXPECT_TRUE(wrong.out.empty());
+}
+
+TEST_F(TabulonSqlTest, ScriptsComeFromFilesAndStandardInputAndStopAtTheFirstError) {
+    const std::string db = dir.file("s.db");
+    ASSERT_EQ(run({"--create", db}).exitCode, 0);
+    const std::string setup = writeFile("setup.sql", "CREATE TABLE T (ID LONG, Name TEXT(20));\n"
+                                                     "INSERT INTO T (ID, Name) VALUES (1, 'a;b');\n"
+                                                     "INSERT INTO T (ID, Name)\n"
+                                                     "  VALUES (2, 'c');\n");
+    ToolRun file = run({db, "-f", setup});
+    EXPECT_EQ(file.exitCode, 0) << file.err;
+    EXPECT_EQ(file.out, "0 records affected\n1 records affected\n1 records affected\n");
+
+    const std::string script = writeFile("query.sql", "SELECT Name FROM T ORDER BY ID;\n"
+                                                      "SELECT Nothing FROM Nowhere;\n"
+                                                      "DELETE FROM T;\n");
+    ToolRun piped = run({db}, script);
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(piped.out, "Name\r\na;b\r\nc\r\n");
+    EXPECT_EQ(piped.err.rfind("Error 3078: ", 0), 0u) << piped.err;
+    EXPECT_NE(piped.err.find("in standard input at line 2"), std::string::npos) << piped.err;
+    ToolRun dash = run({db, "SELECT Count(*) AS N FROM T", "-"}, writeFile("n.sql", ""));
+    EXPECT_EQ(dash.out, "N\r\n2\r\n") << "the DELETE after the error never ran";
+}
+
+TEST_F(TabulonSqlTest, EveryFormatWritesTheSameAnswer) {
+    const std::string db = dir.file("f.db");
+    ASSERT_EQ(run({"--create", db}).exitCode, 0);
+    ASSERT_EQ(run({db, "CREATE TABLE T (ID LONG, Name TEXT(20), Paid CURRENCY, Ok YESNO); "
+                       "INSERT INTO T VALUES (1, 'tab\there', 2.5, True); "
+                       "INSERT INTO T (ID, Name) VALUES (10, 'Zoë \"Z\"')"})
+                  .exitCode,
+              0);
+    const std::string select = "SELECT * FROM T ORDER BY ID";
+    struct Case {
+        const char* format;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"csv", "ID,Name,Paid,Ok\r\n1,tab\there,2.5,True\r\n10,\"Zoë \"\"Z\"\"\",,\r\n"},
+        {"tsv",
+         "ID\tName\tPaid\tOk\r\n1\t\"tab\there\"\t2.5\tTrue\r\n10\t\"Zoë \"\"Z\"\"\"\t\t\r\n"},
+        {"table", "ID | Name     | Paid | Ok\n"
+                  "---+----------+------+-----\n"
+                  " 1 | tab here |  2.5 | True\n"
+                  "10 | Zoë \"Z\"  |      |\n"
+                  "(2 records)\n"},
+        {"json", "[\n{\"ID\":1,\"Name\":\"tab\\there\",\"Paid\":2.5,\"Ok\":true},\n"
+                 "{\"ID\":10,\"Name\":\"Zoë \\\"Z\\\"\",\"Paid\":null,\"Ok\":null}\n]\n"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = run({"--format", c.format, db, select});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.format;
+    }
+    EXPECT_EQ(run({"--format=json", db, "DELETE FROM T WHERE ID = 10"}).out,
+              "{\"records_affected\":1}\n");
+}
+
+TEST_F(TabulonSqlTest, OutputThatCannotBeWrittenIsAnErrorExit) {
+    ToolRun full = run({sample(), "SELECT * FROM People"}, {}, "/dev/full");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "Error 3043: Cannot write to standard output: No space left on device\n");
+    ToolRun help = run({"--help"}, {}, "/dev/full");
+    EXPECT_EQ(help.exitCode, 1);
 }
 
 } // namespace tabulon::test

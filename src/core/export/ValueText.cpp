@@ -1,26 +1,12 @@
-#include "CsvOutput.h"
+#include "core/export/ValueText.h"
 
 #include "core/base/JetDate.h"
 
 #include <charconv>
-#include <cstdlib>
 
-namespace tabulon::tools {
+namespace tabulon::exporting {
 
 namespace {
-
-void appendText(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
 
 template <typename T>
 void appendNumber(std::string& out, T v) {
@@ -75,7 +61,7 @@ void appendIsoDate(std::string& out, DateValue d) {
 
 } // namespace
 
-void appendCsvField(std::string& out, const Value& value) {
+void appendPlainValue(std::string& out, const Value& value) {
     static constexpr char kHex[] = "0123456789abcdef";
     switch (value.type()) {
     case VarType::Empty:
@@ -103,7 +89,7 @@ void appendCsvField(std::string& out, const Value& value) {
         appendIsoDate(out, value.asDate());
         break;
     case VarType::String:
-        appendText(out, value.asText());
+        out += value.asText();
         break;
     case VarType::ByteArray:
         for (auto b : value.asBytes()) {
@@ -114,33 +100,4 @@ void appendCsvField(std::string& out, const Value& value) {
     }
 }
 
-std::int64_t writeCsv(engine::Recordset& rs, std::FILE* out) {
-    constexpr std::size_t kFlushAt = 1 << 20;
-    std::string buffer;
-    buffer.reserve(kFlushAt + 4096);
-    auto& fields = rs.GetFields();
-    const int count = fields.Count();
-    for (int i = 0; i < count; ++i) {
-        if (i) buffer += ',';
-        appendText(buffer, fields[i].Name());
-    }
-    buffer += "\r\n";
-    std::int64_t records = 0;
-    while (!rs.EOF_()) {
-        for (int i = 0; i < count; ++i) {
-            if (i) buffer += ',';
-            appendCsvField(buffer, fields[i].GetValue());
-        }
-        buffer += "\r\n";
-        ++records;
-        if (buffer.size() >= kFlushAt) {
-            std::fwrite(buffer.data(), 1, buffer.size(), out);
-            buffer.clear();
-        }
-        rs.MoveNext();
-    }
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    return records;
-}
-
-} // namespace tabulon::tools
+} // namespace tabulon::exporting

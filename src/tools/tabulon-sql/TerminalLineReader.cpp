@@ -1,0 +1,75 @@
+#include "tools/tabulon-sql/LineReader.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#ifdef TABULON_HAVE_LIBEDIT
+#include <cstdlib>
+#include <editline/readline.h>
+#endif
+
+namespace tabulon::tools {
+
+namespace {
+
+#ifdef TABULON_HAVE_LIBEDIT
+
+constexpr int kHistoryEntries = 1000;
+
+class EditLineReader : public LineReader {
+public:
+    EditLineReader() : m_history(historyPath()) {
+        using_history();
+        stifle_history(kHistoryEntries);
+        if (!m_history.empty()) read_history(m_history.c_str());
+    }
+
+    ~EditLineReader() override {
+        if (m_history.empty()) return;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(m_history).parent_path(), ec);
+        // Statements may hold private data: the history is the user's alone.
+        if (write_history(m_history.c_str()) == 0) chmod(m_history.c_str(), 0600);
+    }
+
+    std::optional<std::string> readLine(const std::string& prompt) override {
+        char* line = readline(prompt.c_str());
+        if (!line) return std::nullopt;
+        std::string text(line);
+        std::free(line);
+        return text;
+    }
+
+    void remember(const std::string& entry) override { add_history(entry.c_str()); }
+
+private:
+    std::string m_history;
+};
+
+#else
+
+class PlainTerminalReader : public LineReader {
+public:
+    std::optional<std::string> readLine(const std::string& prompt) override {
+        std::fputs(prompt.c_str(), stdout);
+        std::fflush(stdout);
+        return m_lines.readLine(prompt);
+    }
+
+private:
+    StreamLineReader m_lines{stdin};
+};
+
+#endif
+
+} // namespace
+
+std::unique_ptr<LineReader> terminalLineReader() {
+#ifdef TABULON_HAVE_LIBEDIT
+    return std::make_unique<EditLineReader>();
+#else
+    return std::make_unique<PlainTerminalReader>();
+#endif
+}
+
+} // namespace tabulon::tools
