@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -133,6 +134,7 @@ private slots:
     void slowConversionShowsProgressThenOpens();
     void cancelledConversionKeepsNothing();
     void recentListRanksPaths();
+    void recentListHoldsOnlyWhatOpenedAndNeverBlocksTheOpen();
     void failuresAreReportedWhereTheUserActed();
     void sqlCommandBuildsTheTableStatementFirst();
     void closingTheWindowUnloadsEveryWindow();
@@ -572,6 +574,33 @@ void QueryWindowTest::recentListRanksPaths() {
                                          ranks->Collect("Tag").toText());
     QCOMPARE(ranked, (QStringList{"q1=0", "/x.mdb=1", "/DATA/A.MDB=2", "/data/c.mdb=3",
                                   "/data/O'Brien.mdb=4"}));
+}
+
+void QueryWindowTest::recentListHoldsOnlyWhatOpenedAndNeverBlocksTheOpen() {
+    const QString notADatabase = m_fixture->createTextFile("notes.mdb");
+    m_fake->setNextFileName(notADatabase);
+    trigger("openOpt");
+    QCOMPARE(m_fake->messages.size(), 1);
+    QCOMPARE(child<QAction>("db1Opt")->text(), QString("Database 1"));
+
+    // Another program holds the settings file for writing: the chosen
+    // database still opens, and the user hears why the list kept its order.
+    sqlite3* holder = nullptr;
+    QCOMPARE(sqlite3_open(g_databaseName.c_str(), &holder), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(holder, "BEGIN IMMEDIATE; DELETE FROM Operators;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    engine::DBEngine::setBusyTimeout(50);
+    const QString people = m_fixture->createPeopleDatabase("people.mdb");
+    m_fake->setNextFileName(people);
+    trigger("openOpt");
+    engine::DBEngine::setBusyTimeout(5000);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    QVERIFY(isListed("People"));
+    QCOMPARE(m_fake->messages.size(), 2);
+    QVERIFY2(m_fake->messages[1].text.contains("3218"), qPrintable(m_fake->messages[1].text));
+    QCOMPARE(child<QAction>("db1Opt")->text(), QString("Database 1"));
 }
 
 void QueryWindowTest::failuresAreReportedWhereTheUserActed() {
