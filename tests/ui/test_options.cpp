@@ -7,11 +7,13 @@
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/shell/optionsFrm.h"
+#include "ui/views/DataControl.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tabulon;
@@ -25,6 +27,12 @@ QStringList storedDefaults() {
     auto rs = db->OpenRecordset("Select * From CTL Where ID = 1;");
     return {QString::fromStdString(rs->Collect("Startup Directory Path").toText()),
             QString::fromStdString(rs->Collect("Startup Image File").toText())};
+}
+
+QToolButton* arrow(optionsFrm* window, const QString& text) {
+    for (auto* button : window->findChild<DataControl*>("Data1")->findChildren<QToolButton*>())
+        if (button->text() == text) return button;
+    qFatal("no arrow %s", qPrintable(text));
 }
 
 void loseFocus(QWidget* w) {
@@ -45,6 +53,8 @@ private slots:
     void trailingSeparatorLeavesTheBoxThenTheRecord();
     void databaseDialogStartsInTheRightFolder();
     void closeOnlyHides();
+    void textTheRecordCannotTakeStaysWithAMessage();
+    void navigationArrowsSaveTheTextFirst();
 };
 
 void OptionsTest::storesAndReloadsBothDefaults() {
@@ -132,6 +142,57 @@ void OptionsTest::closeOnlyHides() {
     QVERIFY(!window->isVisible());
     QCOMPARE(loadOptionsWindow(), window);
     QCOMPARE(window->startupDatabase(), fixture.samplePath());
+}
+
+void OptionsTest::textTheRecordCannotTakeStaysWithAMessage() {
+    test::FakeServices fake;
+    test::UiFixture fixture;
+    optionsFrm* window = loadOptionsWindow();
+    auto* filename = window->findChild<QLineEdit*>("filename");
+
+    // A path longer than the column is neither cut nor stored.
+    const QString longPath = "/srv/" + QString(300, 'x') + ".mdb";
+    fake.setNextFileName(longPath);
+    QTest::mouseClick(window->findChild<QPushButton*>("btnChange2"), Qt::LeftButton);
+    QCOMPARE(filename->text(), longPath);
+    QCOMPARE(fake.messages.size(), 1);
+    QVERIFY2(fake.messages[0].text.contains("Startup Image File") &&
+                 fake.messages[0].text.contains("255"),
+             qPrintable(fake.messages[0].text));
+    QCOMPARE(storedDefaults().last(), fixture.samplePath());
+
+    // Without the defaults record, typing and the arrows each say so and the
+    // text stays.
+    UnloadAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine::DBEngine::OpenDatabase(g_databaseName)->Execute("DELETE * FROM CTL");
+    window = loadOptionsWindow();
+    filename = window->findChild<QLineEdit*>("filename");
+    loseFocus(filename); // nothing typed: nothing to say
+    QCOMPARE(fake.messages.size(), 1);
+    filename->setText("/srv/shop.mdb");
+    loseFocus(filename);
+    QTest::mouseClick(arrow(window, ">|"), Qt::LeftButton);
+    QCOMPARE(fake.messages.size(), 3);
+    for (int i : {1, 2})
+        QVERIFY2(fake.messages[i].text.contains("no defaults record (ID 1 in table CTL)"),
+                 qPrintable(fake.messages[i].text));
+    QCOMPARE(filename->text(), QString("/srv/shop.mdb"));
+}
+
+void OptionsTest::navigationArrowsSaveTheTextFirst() {
+    test::FakeServices fake;
+    test::UiFixture fixture;
+    optionsFrm* window = loadOptionsWindow();
+    auto* path = window->findChild<QPlainTextEdit*>("Path");
+    for (const char* text : {"|<", "<", ">", ">|"}) {
+        const QString typed = QString("/typed/before/") + text;
+        path->setPlainText(typed);
+        QTest::mouseClick(arrow(window, text), Qt::LeftButton);
+        QCOMPARE(path->toPlainText(), typed);
+        QCOMPARE(storedDefaults().first(), typed);
+    }
+    QVERIFY(fake.messages.isEmpty());
 }
 
 QTEST_MAIN(OptionsTest)

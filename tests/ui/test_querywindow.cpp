@@ -12,6 +12,7 @@
 #include "ui/shell/ConversionProgress.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
+#include "ui/shell/optionsFrm.h"
 #include "ui/views/Grid.h"
 
 #include <QAction>
@@ -22,9 +23,11 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -112,6 +115,32 @@ private:
     Action m_action;
 };
 
+// tabulon-sql run as a separate process, as a user runs it beside the window.
+bool runOutside(const QString& database, const QString& statement) {
+    QProcess tool;
+    tool.start(QStringLiteral(TABULON_BINARY_DIR "/tabulon-sql"), {database, statement});
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+QString integrityCheck(const QString& path) {
+    sqlite3* db = nullptr;
+    QString result = "cannot open";
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        result.clear();
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                *static_cast<QString*>(out) += QString::fromUtf8(values[0] ? values[0] : "");
+                return 0;
+            },
+            &result, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
 } // namespace
 
 class QueryWindowTest : public QObject {
@@ -133,6 +162,8 @@ private slots:
     void slowConversionShowsProgressThenOpens();
     void cancelledConversionKeepsNothing();
     void recentListRanksPaths();
+    void recentListHoldsOnlyWhatOpenedAndNeverBlocksTheOpen();
+    void anotherProcessBesideTheOpenWindowsLosesNothing();
     void failuresAreReportedWhereTheUserActed();
     void sqlCommandBuildsTheTableStatementFirst();
     void closingTheWindowUnloadsEveryWindow();
@@ -572,6 +603,78 @@ void QueryWindowTest::recentListRanksPaths() {
                                          ranks->Collect("Tag").toText());
     QCOMPARE(ranked, (QStringList{"q1=0", "/x.mdb=1", "/DATA/A.MDB=2", "/data/c.mdb=3",
                                   "/data/O'Brien.mdb=4"}));
+}
+
+void QueryWindowTest::recentListHoldsOnlyWhatOpenedAndNeverBlocksTheOpen() {
+    const QString notADatabase = m_fixture->createTextFile("notes.mdb");
+    m_fake->setNextFileName(notADatabase);
+    trigger("openOpt");
+    QCOMPARE(m_fake->messages.size(), 1);
+    QCOMPARE(child<QAction>("db1Opt")->text(), QString("Database 1"));
+
+    // Another program holds the settings file for writing: the chosen
+    // database still opens, and the user hears why the list kept its order.
+    sqlite3* holder = nullptr;
+    QCOMPARE(sqlite3_open(g_databaseName.c_str(), &holder), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(holder, "BEGIN IMMEDIATE; DELETE FROM Operators;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    engine::DBEngine::setBusyTimeout(50);
+    const QString people = m_fixture->createPeopleDatabase("people.mdb");
+    m_fake->setNextFileName(people);
+    trigger("openOpt");
+    engine::DBEngine::setBusyTimeout(5000);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    QVERIFY(isListed("People"));
+    QCOMPARE(m_fake->messages.size(), 2);
+    QVERIFY2(m_fake->messages[1].text.contains("3218"), qPrintable(m_fake->messages[1].text));
+    QCOMPARE(child<QAction>("db1Opt")->text(), QString("Database 1"));
+}
+
+void QueryWindowTest::anotherProcessBesideTheOpenWindowsLosesNothing() {
+    const QString settings = QString::fromStdString(g_databaseName);
+    const QString people = m_fixture->createPeopleDatabase("people.mdb");
+    m_fake->setNextFileName(people);
+    trigger("openOpt");
+    clickTable("People");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("4  records"));
+
+    QVERIFY(runOutside(settings, "SELECT * FROM Lists"));
+    QVERIFY(runOutside(people, "SELECT * FROM People"));
+    QVERIFY(runOutside(people, "INSERT INTO People (Name) VALUES ('Outside')"));
+    for (const QString& path : {settings, people}) {
+        QVERIFY2(QFile::exists(path + "-wal"), qPrintable(path));
+        QVERIFY2(QFile::exists(path + "-shm"), qPrintable(path));
+    }
+    trigger("refOpt");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("5  records"));
+
+    // What the user saves now outlives another reader's coming and going.
+    auto* options = loadOptionsWindow();
+    auto* startup = options->findChild<QLineEdit*>("filename");
+    startup->setText(people);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(startup, &out);
+    m_window->updateDBmenu("/data/other.mdb");
+    QVERIFY(runOutside(settings, "SELECT * FROM CTL"));
+    QVERIFY(m_fake->messages.isEmpty());
+
+    // A fresh connection sees what was saved; a write into a -wal deleted
+    // under the window would not show here.
+    auto db = engine::DBEngine::OpenDatabase(settings.toStdString());
+    QCOMPARE(QString::fromStdString(db->OpenRecordset("Select * From CTL Where ID = 1;")
+                                        ->Collect("Startup Image File")
+                                        .toText()),
+             people);
+    auto recent =
+        db->OpenRecordset("Select Item From Lists Where lType = 'database' Order By Tag;");
+    QCOMPARE(QString::fromStdString(recent->Collect("Item").toText()), QString("/data/other.mdb"));
+    recent->MoveNext();
+    QCOMPARE(QString::fromStdString(recent->Collect("Item").toText()), people);
+    db.reset();
+    for (const QString& path : {settings, people})
+        QCOMPARE(integrityCheck(path), QString("ok"));
 }
 
 void QueryWindowTest::failuresAreReportedWhereTheUserActed() {

@@ -4,15 +4,25 @@
 #include "support/UiFixture.h"
 
 #include "core/base/JetError.h"
+#include "core/data/engine/DBEngine.h"
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/shell/ErrorReport.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/util/FileOpen.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QMainWindow>
 #include <QtTest>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tabulon;
 using namespace tabulon::ui;
@@ -26,6 +36,32 @@ class SecondWindow : public QMainWindow {
     Q_OBJECT
 };
 
+// Asks from a child process, which holds no locks of its own, whether this
+// process holds any lock on the file.
+bool lockedByUs(const QString& path) {
+    const QByteArray name = path.toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        struct flock query {};
+        query.l_type = F_WRLCK;
+        query.l_whence = SEEK_SET;
+        _exit(fd >= 0 && fcntl(fd, F_GETLK, &query) == 0 && query.l_type != F_UNLCK ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+QStringList listedFiles(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QListView*>("listView");
+    QStringList names;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+        names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class ShellTest : public QObject {
@@ -38,8 +74,10 @@ private slots:
     void registryLoadsOnceAndUnloadsInOrder();
     void fileDialogOffersTheEightFilters();
     void folderDialogTitle();
+    void openDialogListsAsAskedAndLeavesLocksAlone();
     void missingSettingsDatabaseIsCreated();
     void damagedSettingsDatabaseGivesOneMessage();
+    void settingsFailureAdviceFitsTheFault();
     void localeDateFormats();
 };
 
@@ -85,15 +123,23 @@ void ShellTest::reportRecordsAndShowsOneBox() {
 
 void ShellTest::guardHoldsFor3112Only() {
     test::FakeServices fake;
+    auto now = std::chrono::steady_clock::now();
+    setGuardClock([&now] { return now; });
     g_lastErrorTime.reset();
     g_lastErrorNumber = 3112;
     QVERIFY(!readDeniedJustReported()); // no time recorded yet
     ReportDataError(3112, "denied", "Recordset");
     QVERIFY(readDeniedJustReported());
-    g_lastErrorTime = DateValue{localNowInDays() - 0.00003}; // 2.6 seconds ago
+    now += std::chrono::milliseconds(2100);
+    QVERIFY(readDeniedJustReported());
+    // The wall clock set back an hour does not stretch the guard.
+    g_lastErrorTime = DateValue{localNowInDays() + 1.0 / 24};
+    now += std::chrono::milliseconds(500); // 2.6 seconds after the report
     QVERIFY(!readDeniedJustReported());
+    ReportDataError(3112, "denied", "Recordset");
     ReportDataError(3021, "none", "Recordset");
     QVERIFY(!readDeniedJustReported());
+    setGuardClock({});
 }
 
 void ShellTest::registryLoadsOnceAndUnloadsInOrder() {
@@ -120,8 +166,8 @@ void ShellTest::fileDialogOffersTheEightFilters() {
     QCOMPARE(PickFileToOpen("/data", "Select a database file.", QString(300, 'a')), QString());
     QCOMPARE(fake.fileDialogs.size(), 2);
     const QStringList expected = {
-        "All Files (*.*) (*.*)",
-        "Access (*.mdb) (*.MDB *.mdb *.MDA *.mda *.MDE *.mde)",
+        "All Files (*.*) (*)",
+        "Access (*.mdb) (*.MDB *.mdb *.MDA *.mda *.MDE *.mde *.ACCDB *.accdb)",
         "JPEG Files (*.JPG) (*.JPG *.jpg *.JPEG *.jpeg)",
         "Bitmap Files (*.BMP) (*.BMP *.bmp)",
         "Rich Text Format Files (*.RTF) (*.RTF *.rtf)",
@@ -141,6 +187,45 @@ void ShellTest::folderDialogTitle() {
     test::FakeServices fake;
     QCOMPARE(PickFolder(), QString());
     QCOMPARE(fake.folderDialogTitles, QStringList{"Select a Directory"});
+}
+
+void ShellTest::openDialogListsAsAskedAndLeavesLocksAlone() {
+    QTemporaryDir dir;
+    for (const char* name : {"a.mdb", "C.MDB", "x.accdb", "noext", "b.txt"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // A database in use beside them, its name telling nothing of its kind.
+    auto held = engine::DBEngine::CreateDatabase(dir.filePath("shop.data").toStdString());
+    held->Execute("CREATE TABLE T (ID LONG)");
+    const QStringList ours = {"shop.data", "shop.data-shm"};
+    for (const QString& name : ours)
+        QVERIFY2(lockedByUs(dir.filePath(name)), qPrintable(name));
+
+    QFileDialog dialog(nullptr, "Select a database file.", dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareOpenFileDialog(dialog, "*.mdb", standardNameFilters());
+    dialog.show();
+    QTRY_COMPARE(listedFiles(dialog), (QStringList{"C.MDB", "a.mdb"}));
+    QStringList offered;
+    auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo");
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    QStringList descriptions;
+    for (const FileFilter& filter : standardFileFilters())
+        descriptions << filter.description;
+    QCOMPARE(offered, descriptions);
+    QCOMPARE(offered.first(), QString("All Files (*.*)"));
+
+    dialog.selectNameFilter(standardNameFilters().at(0)); // as when the user picks it
+    QTRY_VERIFY(listedFiles(dialog).contains("noext"));
+    QVERIFY(listedFiles(dialog).contains("shop.data-shm"));
+    QTest::qWait(300); // the icons of the whole listing
+    for (const QString& name : ours)
+        QVERIFY2(lockedByUs(dir.filePath(name)), qPrintable(name));
+
+    dialog.selectNameFilter(standardNameFilters().at(1));
+    QTRY_COMPARE(listedFiles(dialog), (QStringList{"C.MDB", "a.mdb", "x.accdb"}));
 }
 
 void ShellTest::missingSettingsDatabaseIsCreated() {
@@ -163,6 +248,47 @@ void ShellTest::damagedSettingsDatabaseGivesOneMessage() {
     QCOMPARE(fake.messages.size(), 1);
     QVERIFY(fake.messages[0].text.contains(dir.filePath("Tabulon.mdb")));
     QVERIFY(fake.messages[0].text.contains("Move the file aside"));
+    QVERIFY(!fake.messages[0].text.contains("delete", Qt::CaseInsensitive));
+}
+
+void ShellTest::settingsFailureAdviceFitsTheFault() {
+    test::FakeServices fake;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& settings)> breakIt;
+        const char* advice;
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        {"held by another program",
+         [&holder](const QString& settings) {
+             sqlite3_open(settings.toUtf8().constData(), &holder);
+             sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                          nullptr, nullptr);
+         },
+         "Another program is using the file"},
+        {"a table missing",
+         [](const QString& settings) {
+             engine::DBEngine::OpenDatabase(settings.toStdString())->Execute("DROP TABLE Lists");
+         },
+         "Move the file aside"},
+    };
+    engine::DBEngine::setBusyTimeout(50);
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QVERIFY(prepareSettingsDatabase(dir.path()));
+        c.breakIt(dir.filePath("Tabulon.mdb"));
+        fake.messages.clear();
+        QVERIFY2(!prepareSettingsDatabase(dir.path()), c.name);
+        sqlite3_close(holder);
+        holder = nullptr;
+        QCOMPARE(fake.messages.size(), 1);
+        const QString text = fake.messages[0].text;
+        QVERIFY2(text.contains(c.advice), qPrintable(text));
+        // The file holds the saved queries: never advised away.
+        QVERIFY2(!text.contains("delete", Qt::CaseInsensitive), qPrintable(text));
+    }
+    engine::DBEngine::setBusyTimeout(5000);
 }
 
 void ShellTest::localeDateFormats() {

@@ -92,14 +92,22 @@ void sqlForm2::getfileBtn_Click() {
         const QString path = PickFileToOpen(folder, "Select a database file.", "*.mdb");
         if (!path.isEmpty()) {
             m_filename0->setText(path);
-            updateDBmenu(path);
             // The Edit and Detail windows read the database from here too.
             g_currentDatabase = path.toStdString();
         }
         m_data1->SetDatabaseName(m_filename0->text());
         m_data1->SetRecordSource({});
         m_data1->Refresh();
-        if (!path.isEmpty()) buildTblLst();
+        if (path.isEmpty()) return;
+        buildTblLst();
+    } catch (const std::exception& e) {
+        ReportDataError(e);
+        return;
+    }
+    // Only a database that opened is remembered, and a list that cannot be
+    // written does not undo the open.
+    try {
+        updateDBmenu(m_filename0->text());
     } catch (const std::exception& e) {
         ReportDataError(e);
     }

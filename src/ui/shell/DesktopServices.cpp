@@ -1,5 +1,7 @@
 #include "ui/shell/DesktopServices.h"
 
+#include "ui/util/FileOpen.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -79,11 +81,7 @@ MessageAnswer DesktopServices::message(const QString& text, const QString& title
 QString DesktopServices::openFileName(const QString& folder, const QString& title,
                                       const QString& initialName, const QStringList& nameFilters) {
     QFileDialog dialog(nullptr, title, folder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(nameFilters);
-    if (!nameFilters.isEmpty()) dialog.selectNameFilter(nameFilters.first());
-    if (!initialName.isEmpty()) dialog.selectFile(initialName);
+    prepareOpenFileDialog(dialog, initialName, nameFilters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

@@ -6,13 +6,24 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <chrono>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace tabulon::ui {
 
 namespace {
 
-constexpr double kGuardDays = 0.000025; // 2.16 seconds
+// 0.000025 day. Timed on the monotonic clock: a wall clock set back (by the
+// user or a time service) must not hold the guard for minutes.
+constexpr std::chrono::milliseconds kGuard{2160};
+std::function<std::chrono::steady_clock::time_point()> g_guardClock;
+std::optional<std::chrono::steady_clock::time_point> g_reportedAt;
+
+std::chrono::steady_clock::time_point guardNow() {
+    return g_guardClock ? g_guardClock() : std::chrono::steady_clock::now();
+}
 
 std::int16_t toStoredNumber(int number) {
     // Numbers the windows test for all fit; anything wider is kept recognisably
@@ -54,6 +65,7 @@ double localNowInDays() {
 void ReportDataError(int number, const std::string& description, const std::string& source) {
     g_lastErrorNumber = toStoredNumber(number);
     g_lastErrorTime = DateValue{localNowInDays()};
+    g_reportedAt = guardNow();
     const DataErrorMessage message = composeDataErrorMessage(
         number, QString::fromStdString(description), QString::fromStdString(source));
     services().message(message.text, programTitle(), message.icon, MessageButtons::Ok);
@@ -72,8 +84,12 @@ void ReportDataError(const std::exception& error) {
 }
 
 bool readDeniedJustReported() {
-    if (g_lastErrorNumber != 3112 || !g_lastErrorTime) return false;
-    return g_lastErrorTime->days >= localNowInDays() - kGuardDays;
+    if (g_lastErrorNumber != 3112 || !g_lastErrorTime || !g_reportedAt) return false;
+    return guardNow() - *g_reportedAt <= kGuard;
+}
+
+void setGuardClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    g_guardClock = std::move(clock);
 }
 
 } // namespace tabulon::ui

@@ -4,7 +4,9 @@
 
 #include "ui/shell/Services.h"
 
+#include <chrono>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace tabulon {
@@ -29,8 +31,11 @@ void ReportDataError(const JetError& error);
 // is reported as an internal error.
 void ReportDataError(const std::exception& error);
 
-// True while the last reported error is 3112 and at most 0.000025 day old.
+// True while the last reported error is 3112 and at most 0.000025 day old,
+// measured on the monotonic clock.
 bool readDeniedJustReported();
+// Replaces that clock (tests); an empty function restores the steady clock.
+void setGuardClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // The present local moment in Jet's day count.
 double localNowInDays();

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace tabulon::ui {
 
 namespace {
@@ -40,6 +42,39 @@ void triggerScreenshotCommands(QWidget* window) {
         for (const QString& name : names.split(',', Qt::SkipEmptyParts))
             if (auto* action = window->findChild<QAction*>(name.trimmed())) action->trigger();
     });
+}
+
+// The file holds the user's saved queries, so it is only ever moved aside,
+// and only when the file itself is at fault.
+QString settingsFailureAdvice(int number) {
+    std::error_code ec;
+    if (!std::filesystem::exists(g_databaseName, ec))
+        return QStringLiteral("Tabulon could not create it. Check that its folder exists, can "
+                              "be written and has free space, then start Tabulon again.");
+    switch (static_cast<JetErrorCode>(number)) {
+    case JetErrorCode::CurrentlyLocked:
+    case JetErrorCode::FileLocked:
+    case JetErrorCode::FileInUse:
+        return QStringLiteral("Another program is using the file. Close it, or wait until it "
+                              "has finished, then start Tabulon again.");
+    case JetErrorCode::CannotOpenFile:
+    case JetErrorCode::ReadOnly:
+        return QStringLiteral("Check that you may read and write the file and its folder, "
+                              "then start Tabulon again.");
+    case JetErrorCode::DiskError:
+        return QStringLiteral("Check the disk the file is on (free space, whether it is still "
+                              "attached), then start Tabulon again.");
+    case JetErrorCode::UnrecognizedFormat:
+    case JetErrorCode::CannotOpenDatabase:
+    case JetErrorCode::InputTableNotFound:
+    case JetErrorCode::FieldNotFound:
+        return QStringLiteral("Move the file aside and start Tabulon again: a fresh one is "
+                              "created in its place. Keep the moved file: it holds your saved "
+                              "queries.");
+    default:
+        return QStringLiteral("Start Tabulon again; if this message comes back, keep the file "
+                              "(it holds your saved queries) and report the message above.");
+    }
 }
 
 } // namespace
@@ -68,12 +103,10 @@ bool prepareSettingsDatabase(const QString& programDir) {
         const auto* jet = dynamic_cast<const JetError*>(&e);
         const QString detail =
             QString::fromStdString(jet ? jet->description() : std::string(e.what()));
-        services().message(
-            "Tabulon cannot use its settings database\n" + QString::fromStdString(g_databaseName) +
-                "\n\n" + detail +
-                "\n\nMove the file aside (or delete it) and start Tabulon again: a fresh one is "
-                "created in its place.",
-            programTitle(), MessageIcon::Critical, MessageButtons::Ok);
+        services().message("Tabulon cannot use its settings database\n" +
+                               QString::fromStdString(g_databaseName) + "\n\n" + detail + "\n\n" +
+                               settingsFailureAdvice(jet ? jet->number() : 0),
+                           programTitle(), MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
 }

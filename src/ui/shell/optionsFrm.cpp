@@ -71,7 +71,8 @@ optionsFrm::optionsFrm(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
 
     m_filename = new QLineEdit(client);
     m_filename->setObjectName(QStringLiteral("filename"));
-    m_filename->setMaxLength(255);
+    // No length limit on the box: a cut path would be saved without a word.
+    // The engine refuses one longer than the column, with a message naming it.
     placeTwips(m_filename, 165, 1785, 4000, 285);
     m_filename->installEventFilter(this);
 
@@ -80,6 +81,21 @@ optionsFrm::optionsFrm(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
     placeTwips(m_data1, 180, 2250, 1245, 345);
     m_data1->bind(m_path, QStringLiteral("Startup Directory Path"));
     m_data1->bind(m_filename, QStringLiteral("Startup Image File"));
+    connect(m_data1, &DataControl::validate, this, [this](bool* cancel) {
+        if (m_data1->hasCurrentRecord() ||
+            (startupFolder().isEmpty() && startupDatabase().isEmpty()))
+            return;
+        // Without the record the text would go nowhere; it stays in the box.
+        services().message(QStringLiteral("The program defaults cannot be saved: the settings "
+                                          "database %1 has no defaults record (ID 1 in table "
+                                          "CTL). Your text stays in the box. To keep it, add "
+                                          "the record, for example with\n  tabulon-sql \"%1\" "
+                                          "\"INSERT INTO CTL (ID) VALUES (1)\"\nand start "
+                                          "Tabulon again.")
+                               .arg(QString::fromStdString(g_databaseName)),
+                           programTitle(), MessageIcon::Warning, MessageButtons::Ok);
+        *cancel = true;
+    });
     connect(m_data1, &DataControl::error, this,
             [](int, const QString& description, bool* showOwnMessage) {
                 services().message("Data error event hit err:" + description, programTitle(),

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+class QFileDialog;
+
 namespace tabulon::ui {
 
 struct FileFilter {
@@ -17,8 +19,15 @@ struct FileFilter {
 const std::vector<FileFilter>& standardFileFilters();
 
 // The filters as Qt writes them. Linux file names are case sensitive, so each
-// upper-case pattern is offered in lower case too ("*.MDB *.mdb").
+// upper-case pattern is offered in lower case too ("*.MDB *.mdb"); "*.*" is
+// written "*" so that names without a dot are listed.
 QStringList standardNameFilters();
+
+// Sets up an open-file dialog: an existing file, the filters with only their
+// descriptions shown, the first one chosen, and the initial name in the name
+// box; a wildcard there narrows the listing as long as no filter is picked.
+void prepareOpenFileDialog(QFileDialog& dialog, const QString& initialName,
+                           const QStringList& nameFilters);
 
 // Empty text when the user cancels. An empty folder means the current
 // directory, an empty title "Select a file".

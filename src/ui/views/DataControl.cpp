@@ -82,28 +82,45 @@ void DataControl::showCurrentRecord() {
 }
 
 void DataControl::UpdateRecord() {
-    if (!m_recordset || m_recordset->EOF_() || m_recordset->BOF_()) return;
     bool cancel = false;
     emit validate(&cancel);
-    if (cancel) return;
+    if (cancel || !hasCurrentRecord()) return;
+    writeBoundBoxes();
+}
+
+bool DataControl::hasCurrentRecord() const {
+    return m_recordset && !m_recordset->EOF_() && !m_recordset->BOF_();
+}
+
+QString DataControl::boundText(const Binding& b) {
+    if (auto* line = qobject_cast<QLineEdit*>(b.editor)) return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(b.editor)) return plain->toPlainText();
+    return {};
+}
+
+bool DataControl::boundBoxesChanged() const {
+    for (const Binding& b : m_bindings) {
+        engine::Field* f = m_recordset->GetFields().find(b.field.toStdString());
+        if (f && boundText(b) != QString::fromStdString(f->GetValue().toText())) return true;
+    }
+    return false;
+}
+
+bool DataControl::writeBoundBoxes() {
     try {
         m_recordset->Edit();
-        for (const Binding& b : m_bindings) {
-            QString text;
-            if (auto* line = qobject_cast<QLineEdit*>(b.editor))
-                text = line->text();
-            else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.editor))
-                text = plain->toPlainText();
+        for (const Binding& b : m_bindings)
             m_recordset->GetFields()(b.field.toStdString())
-                .SetValue(Value::text(text.toStdString()));
-        }
+                .SetValue(Value::text(boundText(b).toStdString()));
         m_recordset->Update();
+        return true;
     } catch (const std::exception& e) {
         try {
             if (m_recordset->GetEditMode() != engine::EditMode::None) m_recordset->CancelUpdate();
         } catch (const std::exception&) {
         }
         raiseError(e);
+        return false;
     }
 }
 
@@ -122,6 +139,9 @@ void DataControl::navigate(void (engine::Recordset::*move)()) {
     bool cancel = false;
     emit validate(&cancel);
     if (cancel) return;
+    // What the user typed is saved before the move, as the data control does;
+    // when it cannot be saved the move waits and the text stays.
+    if (hasCurrentRecord() && boundBoxesChanged() && !writeBoundBoxes()) return;
     try {
         (m_recordset.get()->*move)();
         // Stepping off either end stays on the last record, as the bar does.

@@ -46,6 +46,7 @@ public:
     // Writes the bound boxes into the current record. Failures go to the
     // error signal, or up to the caller when nobody listens.
     void UpdateRecord();
+    bool hasCurrentRecord() const;
 
     void MoveFirst();
     void MovePrevious();
@@ -53,7 +54,8 @@ public:
     void MoveLast();
 
 signals:
-    // Before the current record changes or is written; a slot may cancel.
+    // Before the current record changes or is written (also when there is no
+    // current record to write); a slot may cancel.
     void validate(bool* cancel);
     // An engine error while no handler of the window ran (a navigation button,
     // a write); a slot sets *showOwnMessage to false to keep the default quiet.
@@ -70,6 +72,10 @@ private:
         QWidget* editor;
         QString field;
     };
+    static QString boundText(const Binding& b);
+    bool boundBoxesChanged() const;
+    // False when the write failed (and was reported).
+    bool writeBoundBoxes();
 
     QString m_databaseName;
     QString m_recordSource;

@@ -212,6 +212,9 @@ TEST_F(GeneratorsOnDatabase, DataRequestKinds) {
 
     EXPECT_TRUE(DataRequest(file, "People", "Name", Value::text("O'Brien"), {}, "del").isEmpty());
     EXPECT_EQ(DataRequest(file, "People", "*", {}, {}, "ct"), Value::longInt(3));
+    // A Null equals nothing: no record goes, and never the whole table.
+    EXPECT_TRUE(DataRequest(file, "People", "Name", Value::null(), {}, "del").isEmpty());
+    EXPECT_EQ(DataRequest(file, "People", "*", {}, {}, "ct"), Value::longInt(3));
     DataRequest(file, "Order Details", "", {}, {}, "delete"); // no value: every record
     EXPECT_EQ(DataRequest(file, "Order Details", "*", {}, {}, "ct"), Value::longInt(0));
 

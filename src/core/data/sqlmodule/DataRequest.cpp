@@ -155,6 +155,9 @@ Value DataRequest(const Value& databaseFile, const std::string& table, const std
     }
 
     if (isOneOf(kind, {"delete", "del"})) {
+        // "field = Null" matches no record; without this the missing criterion
+        // would empty the whole table.
+        if (value.isNull()) return Value();
         const std::string sql =
             "Delete  *  From " + bracketName(table) + " " + whereText(table, field, value);
         try {
