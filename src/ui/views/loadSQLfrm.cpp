@@ -37,6 +37,8 @@ T* queryWindowChild(const char* name) {
 
 loadSQLfrm::loadSQLfrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("loadSQLfrm"));
+    // Closing unloads: the next use loads the window afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tabulon - Load SQL"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));

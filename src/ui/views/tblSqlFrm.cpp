@@ -33,6 +33,8 @@ QString currentSql() {
 
 tblSqlFrm::tblSqlFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("tblSqlFrm"));
+    // Closing unloads: the next use loads the window afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tabulon - SQL / Answer"));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
