@@ -9,6 +9,7 @@
 #include "core/data/sqlmodule/Globals.h"
 #include "core/util/StringFunctions.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/ConversionProgress.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/WindowRegistry.h"
@@ -20,10 +21,12 @@
 #include "ui/views/tblSqlFrm.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -107,6 +110,7 @@ private slots:
     void loadWithNothingToLoadAndAfterSorting();
     void savedQueryAnswersAlikeAfterRestart();
     void refusedStatementsGiveOneMessage();
+    void savedQueryOnAnAccessFile();
 
 private:
     void startProgram(const QString& folder);
@@ -474,6 +478,38 @@ void AnswerViewsTest::refusedStatementsGiveOneMessage() {
     QCOMPARE(child<QLineEdit>(m_window, "filename0")->text(), m_fixture->folder() + "/gone.mdb");
     QVERIFY(load->isVisible());
     QVERIFY(m_window->isVisible());
+}
+
+void AnswerViewsTest::savedQueryOnAnAccessFile() {
+    const QString helper = QStringLiteral(TABULON_BINARY_DIR "/tabulon-jetread");
+    const QString access = QStringLiteral(TABULON_TESTDATA_DIR "/testV2000.mdb");
+    if (!QFile::exists(access)) QSKIP("the Access test data folder is absent");
+    if (!QFile::exists(helper)) QSKIP("the Access file reader is not built");
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    installAccessFileOpenerWithProgress(helper.toStdString());
+    openDatabase(access);
+    chooseTable("Table1");
+    trigger(m_window, "sqlOpt");
+    trigger(sqlWindow(), "qSaveOpt");
+    const QStringList answer = cells(child<Grid>(sqlWindow(), "Grid1"));
+    QCOMPARE(answer.size(), 3 * child<Grid>(sqlWindow(), "Grid1")->Cols());
+
+    // Elsewhere now. "Load" loads the SQL / Answer window hidden again, and
+    // its answer, the Access file's statement on this database, fails
+    // unseen: the user asked for the saved queries, not for that answer.
+    openDatabase(m_fixture->samplePath());
+    trigger(sqlWindow(), "exitOpt");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    trigger(m_window, "qLoadOpt");
+    QVERIFY(m_fake->messages.isEmpty());
+    clickCell(loadWindow()->grid1(), 1, 3, true);
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+    QCOMPARE(child<QLineEdit>(m_window, "filename0")->text(), access);
+    QCOMPARE(child<QLabel>(m_window, "ct")->text(), QString("2  records"));
+    QCOMPARE(cells(child<Grid>(m_window, "Grid1")), answer);
+    QCOMPARE(tableView()->ct()->text(), QString("count 2"));
+    engine::DBEngine::setAccessFileOpener({});
 }
 
 QTEST_MAIN(AnswerViewsTest)

@@ -221,9 +221,10 @@ tblSqlFrm* loadSqlAnswerWindow() {
 void runSqlAnswerCommand(void (tblSqlFrm::*command)()) {
     try {
         loadSqlAnswerWindow();
-    } catch (const std::exception& e) {
-        // The window is loaded all the same; its command still runs.
-        ReportDataError(e);
+    } catch (const std::exception&) {
+        // Only the hidden window's answer failed: the current statement may
+        // belong to another database by now, and the user asked to save or
+        // load, not to see it. The window is loaded; its command still runs.
     }
     if (auto* window = WindowRegistry::instance().find<tblSqlFrm>()) (window->*command)();
 }
