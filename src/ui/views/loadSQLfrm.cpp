@@ -108,7 +108,8 @@ void loadSQLfrm::load() {
 }
 
 void loadSQLfrm::loadOpt_Click() {
-    if (m_grid1->Text().isEmpty()) {
+    // The header row names the columns; it is no saved query.
+    if (m_grid1->Text().isEmpty() || m_grid1->Row() < 1) {
         services().beep();
         services().message(QStringLiteral("Select an SQL/table from the list"), programTitle(),
                            MessageIcon::Warning, MessageButtons::Ok);
