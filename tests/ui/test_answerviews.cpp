@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -414,6 +415,18 @@ void AnswerViewsTest::loadWithNothingToLoadAndAfterSorting() {
              QString("Select * From People Where Score > 10;"));
     QCOMPARE(child<QLabel>(m_window, "ct")->text(), QString("2  records"));
     QCOMPARE(m_fake->messages.size(), 1);
+
+    // A click on the header makes a column name the current text; it is no
+    // saved query.
+    QHeaderView* header = load->grid1()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      {header->sectionViewportPosition(3) + 5, header->height() / 2});
+    QCOMPARE(load->grid1()->Text(), QString("SQL"));
+    trigger(load, "loadOpt");
+    QCOMPARE(m_fake->messages.size(), 2);
+    QCOMPARE(m_fake->messages[1].text, QString("Select an SQL/table from the list"));
+    QCOMPARE(QString::fromStdString(g_currentSql),
+             QString("Select * From People Where Score > 10;"));
 }
 
 void AnswerViewsTest::savedQueryAnswersAlikeAfterRestart() {
