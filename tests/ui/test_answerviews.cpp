@@ -491,6 +491,18 @@ void AnswerViewsTest::refusedStatementsGiveOneMessage() {
     QCOMPARE(child<QLineEdit>(m_window, "filename0")->text(), m_fixture->folder() + "/gone.mdb");
     QVERIFY(load->isVisible());
     QVERIFY(m_window->isVisible());
+
+    // A settings database without its SQL table: saving and listing each
+    // say so once; the Load SQL window still opens.
+    trigger(load, "exitOpt");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine::DBEngine::OpenDatabase(g_databaseName)->Execute("DROP TABLE SQL");
+    trigger(sqlWindow(), "qSaveOpt");
+    QCOMPARE(m_fake->messages.size(), 5);
+    QVERIFY(m_fake->messages[4].text.contains("3078"));
+    trigger(m_window, "qLoadOpt");
+    QCOMPARE(m_fake->messages.size(), 6);
+    QVERIFY(loadWindow() && loadWindow()->isVisible());
 }
 
 void AnswerViewsTest::savedQueryOnAnAccessFile() {
