@@ -1,14 +1,20 @@
 // The query window over a large table: time from the table click to the
 // count and to the first painted screen of the answer grid, then scrolling
-// to the last row and sorting, and the process's peak memory. Prints figures.
+// to the last row and sorting, the answer views ("Answer Table ") and a saved
+// query loaded back through the Load SQL window, and the process's peak
+// memory. Prints figures.
 //   bench_ui_answer DATABASE [TABLE]   (TABLE defaults to People)
 #include "core/data/sqlmodule/Globals.h"
 #include "core/shell/SettingsDatabase.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/ProgramState.h"
 #include "ui/shell/Services.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/views/Grid.h"
 #include "ui/views/GridModel.h"
+#include "ui/views/loadSQLfrm.h"
+#include "ui/views/tblFrm.h"
+#include "ui/views/tblSqlFrm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +80,7 @@ int main(int argc, char* argv[]) {
     ensureSettingsDatabase(g_databaseName, settings.filePath("Sample.mdb").toStdString());
 
     auto* window = new sqlForm2();
+    g_queryWindow = window;
     WindowRegistry::instance().add(window);
     window->load();
     window->findChild<QLineEdit*>("filename0")->setText(database);
@@ -118,6 +125,31 @@ int main(int argc, char* argv[]) {
                 qPrintable(table), qPrintable(count), toCount, toPaint, qPrintable(last), toEnd,
                 toSort, static_cast<long long>(answer->gridModel()->rowsFetched()), peakMiB(),
                 baseline);
+
+    // "Answer Table ": the SQL / Answer window and the Table View load, each
+    // opening the statement, counting it and painting its first screen.
+    g_currentSql = "Select * From " + table.toStdString() + ";";
+    timer.restart();
+    window->tblOpt_Click();
+    auto* view = WindowRegistry::instance().find<tblFrm>();
+    view->grid1()->grab();
+    const double toViews = seconds(timer);
+    const QString viewCount = view->ct()->text();
+
+    // Saved, then loaded back: the query window runs it and both views show.
+    runSqlAnswerCommand(&tblSqlFrm::qSaveOpt_Click);
+    view->close();
+    WindowRegistry::instance().find<tblSqlFrm>()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    loadSQLfrm* saved = loadLoadSqlWindow();
+    saved->grid1()->SetRow(saved->grid1()->Rows() - 1);
+    timer.restart();
+    saved->loadOpt_Click();
+    WindowRegistry::instance().find<tblFrm>()->grid1()->grab();
+    const double toLoaded = seconds(timer);
+    std::printf("Answer Table: both views \"%s\" %.3f s; saved query loaded and shown %.3f s; "
+                "peak %.1f MiB\n",
+                qPrintable(viewCount), toViews, toLoaded, peakMiB());
     UnloadAllWindows();
     return 0;
 }

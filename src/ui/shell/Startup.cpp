@@ -11,6 +11,7 @@
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/Services.h"
 #include "ui/shell/WindowRegistry.h"
+#include "ui/views/Grid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,21 @@ std::string toCorePattern(QString pattern) {
     return pattern.trimmed().toStdString();
 }
 
+// "table=NAME" among the screenshot commands clicks that table in the table
+// list, so the answer views have a statement to show.
+void chooseTableForScreenshot(QWidget* window, const QString& table) {
+    auto* query = qobject_cast<sqlForm2*>(window);
+    auto* tables = window->findChild<Grid*>(QStringLiteral("tblGrid"));
+    if (!query || !tables) return;
+    for (int r = 1; r < tables->Rows(); ++r) {
+        if (tables->TextMatrix(r, 0) != table) continue;
+        tables->SetRow(r);
+        tables->SetCol(0);
+        query->tblGrid_Click();
+        return;
+    }
+}
+
 // scripts/screenshot names query-window commands (menu entries by object
 // name, comma-separated) to run once the window is up, so each window can be
 // pictured without a mouse.
@@ -39,8 +55,13 @@ void triggerScreenshotCommands(QWidget* window) {
     const QString names = qEnvironmentVariable("TABULON_SHOT_COMMANDS");
     if (names.isEmpty()) return;
     QTimer::singleShot(500, window, [window, names] {
-        for (const QString& name : names.split(',', Qt::SkipEmptyParts))
+        for (const QString& name : names.split(',', Qt::SkipEmptyParts)) {
+            if (name.trimmed().startsWith("table=")) {
+                chooseTableForScreenshot(window, name.trimmed().mid(6));
+                continue;
+            }
             if (auto* action = window->findChild<QAction*>(name.trimmed())) action->trigger();
+        }
     });
 }
 

@@ -37,6 +37,8 @@ T* queryWindowChild(const char* name) {
 
 loadSQLfrm::loadSQLfrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("loadSQLfrm"));
+    // Closing unloads: the next use loads the window afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tabulon - Load SQL"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -106,7 +108,8 @@ void loadSQLfrm::load() {
 }
 
 void loadSQLfrm::loadOpt_Click() {
-    if (m_grid1->Text().isEmpty()) {
+    // The header row names the columns; it is no saved query.
+    if (m_grid1->Text().isEmpty() || m_grid1->Row() < 1) {
         services().beep();
         services().message(QStringLiteral("Select an SQL/table from the list"), programTitle(),
                            MessageIcon::Warning, MessageButtons::Ok);

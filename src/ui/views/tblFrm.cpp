@@ -32,6 +32,8 @@ void sizeActiveGrid() {
 
 tblFrm::tblFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("tblFrm"));
+    // Closing unloads: the next use loads the window afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tabulon - Table View"));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));

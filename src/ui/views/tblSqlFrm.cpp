@@ -33,6 +33,8 @@ QString currentSql() {
 
 tblSqlFrm::tblSqlFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("tblSqlFrm"));
+    // Closing unloads: the next use loads the window afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tabulon - SQL / Answer"));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -219,9 +221,10 @@ tblSqlFrm* loadSqlAnswerWindow() {
 void runSqlAnswerCommand(void (tblSqlFrm::*command)()) {
     try {
         loadSqlAnswerWindow();
-    } catch (const std::exception& e) {
-        // The window is loaded all the same; its command still runs.
-        ReportDataError(e);
+    } catch (const std::exception&) {
+        // Only the hidden window's answer failed: the current statement may
+        // belong to another database by now, and the user asked to save or
+        // load, not to see it. The window is loaded; its command still runs.
     }
     if (auto* window = WindowRegistry::instance().find<tblSqlFrm>()) (window->*command)();
 }
