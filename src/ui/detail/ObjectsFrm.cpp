@@ -116,6 +116,9 @@ void ObjectsFrm::buildControls() {
         grid->SetFixedCols(0);
         placeTwips(grid, headingLeft[i], 2970, 1815, 1875);
         anchoring->anchor(grid, Anchoring::Shares{from, 0, to, 1});
+        // The heading covers the count label's empty left part, not the
+        // reverse, so both words stay whole.
+        heading->raise();
         connect(grid, &Grid::Click, this, [this, i] { listClicked(i); });
         m_grids[i] = grid;
     }
