@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QScrollBar>
 
 namespace tabulon::ui {
 
@@ -116,6 +117,9 @@ void ObjectsFrm::buildControls() {
         grid->SetFixedCols(0);
         placeTwips(grid, headingLeft[i], 2970, 1815, 1875);
         anchoring->anchor(grid, Anchoring::Shares{from, 0, to, 1});
+        // The heading covers the count label's empty left part, not the
+        // reverse, so both words stay whole.
+        heading->raise();
         connect(grid, &Grid::Click, this, [this, i] { listClicked(i); });
         m_grids[i] = grid;
     }
@@ -138,7 +142,10 @@ void ObjectsFrm::load() {
     m_data1->SetDatabaseName(QString::fromStdString(g_currentDatabase));
     loadDBinfo();
     show();
-    const int width = m_grids[0]->width() * 15 - 50; // twips
+    // Less the scroll bar a long list brings, so that no list needs a
+    // sideways one too.
+    const int width =
+        (m_grids[0]->width() - m_grids[0]->verticalScrollBar()->sizeHint().width()) * 15 - 50;
     for (Grid* grid : m_grids)
         grid->SetColWidth(0, width);
     loadDBobjects();

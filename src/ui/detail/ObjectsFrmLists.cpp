@@ -177,7 +177,18 @@ void ObjectsFrm::listClicked(int index) {
 
 void ObjectsFrm::openQueryInTableView(const QString& name) {
     try {
-        auto* view = WindowRegistry::instance().load<tblFrm>();
+        WindowRegistry& registry = WindowRegistry::instance();
+        tblFrm* view = registry.find<tblFrm>();
+        if (!view) {
+            view = registry.load<tblFrm>();
+            // A first use runs the window's own load step on the current
+            // statement; what is set below overrides it, so its failure
+            // is not this click's.
+            try {
+                view->load();
+            } catch (const std::exception&) {
+            }
+        }
         view->data1()->SetDatabaseName(m_data1->DatabaseName());
         view->data1()->SetRecordSource(name);
         view->show();

@@ -74,7 +74,8 @@ void aboutFrm::buildControls() {
     makeLabel(client, "CopyrightLbl", 1065, 1170, 4000, 255);
     makeLabel(client, "lblRights", 1065, 1440, 4000, 255);
     makeLabel(client, "lblCompany", 1065, 1680, 4000, 255);
-    QLabel* contact = makeLabel(client, "lblContact", 1065, 2100, 4000, 570);
+    // Down to the web button: three lines of this face need more than 570.
+    QLabel* contact = makeLabel(client, "lblContact", 1065, 2100, 4000, 675);
     contact->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_webBtn =
@@ -115,7 +116,7 @@ void aboutFrm::load() {
     label("lblRights")->setText(QStringLiteral("Built on Qt, SQLite and mdbtools."));
     label("lblCompany")->setText(QStringLiteral("The Tabulon developers"));
     label("lblContact")
-        ->setText(QStringLiteral("Questions and reports: through the project's page.\n"
+        ->setText(QStringLiteral("Questions and reports: on the web site.\n"
                                  "Visit the Tabulon web site for news\n"
                                  "and the newest version."));
     label("lblDescription")

@@ -73,6 +73,10 @@ void systemFrm::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     setColours(client, Qt::black);
     client->resize(twipsToPixels(7980), twipsToPixels(3360));
+    // The labels were drawn for an 8-point face; a larger one cuts them.
+    QFont small = client->font();
+    small.setPointSizeF(8);
+    client->setFont(small);
     setCentralWidget(client);
     auto* anchoring = new Anchoring(client);
 
@@ -130,7 +134,7 @@ void systemFrm::buildControls() {
                            {"lblWinPath", "txtWinPath", "Windows Path:"},
                            {"lblSysPath", "txtSysPath", "System Path:"}};
     for (int i = 0; i < 5; ++i)
-        addRow(os, osRows, osRows_[i], 120, 360 + 360 * i, 1155, 3000);
+        addRow(os, osRows, osRows_[i], 120, 360 + 360 * i, 1190, 3000);
     auto* cpuRows = new Anchoring(cpu);
     addRow(cpu, cpuRows, {"lblProcessor", "txtProcessor", "Processor:"}, 120, 360, 1155, 1575);
     addRow(cpu, cpuRows, {"lblProcessors", "txtProcessors", "Processors:"}, 120, 720, 1155, 1575);

@@ -52,7 +52,9 @@ TEST(SystemCls, MatchesTheSystemsOwnFacts) {
     ASSERT_EQ(uname(&uts), 0);
     std::string pretty = osReleaseValue("PRETTY_NAME");
     EXPECT_EQ(system.OperatingSystem(), pretty.empty() ? std::string(uts.sysname) : pretty);
-    EXPECT_EQ(system.Version() + "." + system.Build(), std::string(uts.release));
+    const std::string rejoined =
+        system.Build().empty() ? system.Version() : system.Version() + "." + system.Build();
+    EXPECT_EQ(rejoined, std::string(uts.release));
     EXPECT_EQ(std::count(system.Version().begin(), system.Version().end(), '.'), 1);
     EXPECT_FALSE(system.ServicePack().empty());
 
