@@ -17,7 +17,7 @@ std::optional<std::string> StreamLineReader::readLine(const std::string&) {
 
 std::string historyPath() {
     namespace fs = std::filesystem;
-    // The base directory spec ignores relative paths.
+    // XDG has relative paths ignored.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && fs::path(state).is_absolute())
         return (fs::path(state) / "tabulon/history").string();

@@ -14,6 +14,11 @@
 
 namespace fs = std::filesystem;
 
+// Where an installed tabulon-jetread is, seen from the programs' folder.
+#ifndef TABULON_HELPER_DIR_FROM_BIN
+#define TABULON_HELPER_DIR_FROM_BIN "../libexec/tabulon"
+#endif
+
 namespace tabulon::jetfile {
 
 namespace {
@@ -87,11 +92,21 @@ std::string cacheFolder() {
     return (fs::path(home && *home ? home : "/tmp") / ".cache" / "tabulon").string();
 }
 
+std::string helperPathFor(const std::string& programFolder) {
+    const fs::path folder(programFolder);
+    const fs::path candidates[] = {folder / "tabulon-jetread",
+                                   folder / TABULON_HELPER_DIR_FROM_BIN / "tabulon-jetread"};
+    for (const auto& candidate : candidates)
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.lexically_normal().string();
+    // Named in the error when a conversion is asked for.
+    return candidates[0].string();
+}
+
 std::string defaultHelperPath() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "tabulon-jetread";
-    return (self.parent_path() / "tabulon-jetread").string();
+    return helperPathFor(self.parent_path().string());
 }
 
 std::string cachePathFor(const std::string& accessFile) {

@@ -13,7 +13,12 @@ namespace tabulon::jetfile {
 // $XDG_CACHE_HOME/tabulon, else ~/.cache/tabulon.
 std::string cacheFolder();
 
-// tabulon-jetread in the folder of the running program.
+// tabulon-jetread for programs in programFolder: beside them (a build
+// folder), else in the installed place (libexec/tabulon beside bin). The
+// first when neither exists, so the error names it.
+std::string helperPathFor(const std::string& programFolder);
+
+// helperPathFor the folder of the running program.
 std::string defaultHelperPath();
 
 // The cache path for the Access file as it is now (stat'ed); throws JetError
