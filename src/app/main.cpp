@@ -1,10 +1,9 @@
 // Tabulon: an Access query generator, table viewer and user edit form.
+#include "ui/shell/ErrorGuard.h"
 #include "ui/shell/Startup.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    tabulon::ui::ErrorGuardApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabulon"));
     return tabulon::ui::runTabulon();
 }

@@ -69,17 +69,33 @@ QString sqlForm2::tableListDefault(const QString& folder, const QString& file) {
 
 void sqlForm2::filename0_Click() {
     // Silent on failure: the user may still be typing the path.
+    openFileBoxDatabase(false);
+}
+
+void sqlForm2::filename0_Enter() {
+    openFileBoxDatabase(true);
+}
+
+void sqlForm2::openFileBoxDatabase(bool reportFailure) {
     try {
         if (m_filename0->text().isEmpty()) {
             auto* options = loadOptionsWindow();
             m_filename0->setText(
                 tableListDefault(options->startupFolder(), options->startupDatabase()));
         }
+        // Another database's answer is no answer to anything asked here.
+        if (m_data1->DatabaseName() != m_filename0->text()) showNoAnswer();
         m_data1->SetDatabaseName(m_filename0->text());
         g_currentDatabase = m_filename0->text().toStdString();
         buildTblLst();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (reportFailure) ReportDataError(e);
     }
+}
+
+void sqlForm2::showNoAnswer() {
+    m_data1->CloseAnswer();
+    m_ct->clear();
 }
 
 void sqlForm2::getfileBtn_Click() {
@@ -91,6 +107,7 @@ void sqlForm2::getfileBtn_Click() {
         if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
         const QString path = PickFileToOpen(folder, "Select a database file.", "*.mdb");
         if (!path.isEmpty()) {
+            if (m_data1->DatabaseName() != path) showNoAnswer();
             m_filename0->setText(path);
             updateDBmenu(path);
             // The Edit and Detail windows read the database from here too.
@@ -117,6 +134,7 @@ void sqlForm2::buildTblLst() {
     }
     m_tblGrid->SetColWidth(0, 1500);
     m_data1->SetRecordSource({});
+    showNoAnswer(); // no table is chosen in the new list
     update();
 }
 
@@ -146,6 +164,8 @@ void sqlForm2::dbOpt_Click(int entry) {
 }
 
 void sqlForm2::tblGrid_Click() {
+    // The empty header row names no table; a click on it changes nothing.
+    if (m_tblGrid->Row() < m_tblGrid->FixedRows()) return;
     m_tblGrid->SetColWidth(0, 1700);
     m_selectedTable = m_tblGrid->Text();
     if (m_selectedTable.isEmpty()) {
@@ -165,6 +185,16 @@ void sqlForm2::tblGrid_Click() {
         if (readDeniedJustReported()) return;
         refrshAll();
     } catch (const std::exception& e) {
+        m_ct->clear();
+        ReportDataError(e);
+    }
+}
+
+void sqlForm2::refOpt_Click() {
+    try {
+        refrshAll();
+    } catch (const std::exception& e) {
+        showNoAnswer();
         ReportDataError(e);
     }
 }

@@ -1,14 +1,18 @@
-// Fits an answer grid's columns to its first two rows below the header. Runs
-// on every mouse move over some windows, so it reads at most two cells per
-// column.
+// Fits an answer grid's columns to its first two rows below the header and to
+// the header itself. Runs on every mouse move over some windows, so it reads
+// at most two cells and the header per column.
 #pragma once
 
 namespace tabulon::ui {
 
 class Grid;
 
-// The width a column gets for a measured text of n characters.
+// The width a column gets for a measured text of n characters: the least
+// width a column is given, whatever the font.
 int sizedColumnWidth(int characters);
+// The width for a text of n characters that needs textPixels on screen: the
+// wider of the two, so no text is cut at the window's font.
+int fittedColumnWidth(int characters, int textPixels);
 
 void sizeGridColumns(Grid& grid);
 
