@@ -240,6 +240,9 @@ void sqlForm2::buildControls() {
 }
 
 void sqlForm2::setTabOrder() {
+    // Tab leaves a grid instead of walking its cells; the arrows walk them.
+    m_tblGrid->setTabKeyNavigation(false);
+    m_grid1->setTabKeyNavigation(false);
     // Top to bottom, and each query-form row as it reads: field, operator,
     // search value, then the join word below the operator.
     const std::array<QWidget*, 13> chain = {

@@ -55,7 +55,8 @@ public:
     void sortCommand(int order);
 
     // Field list and query form.
-    void buildListBox();
+    // False when it reported a failure.
+    bool buildListBox();
     void MoveItem(int md);
     void getType_local();
     int currentBox() const { return m_currentBox; }

@@ -174,6 +174,7 @@ void sqlForm2::tblGrid_Click() {
         try {
             refrshAll();
         } catch (const std::exception&) {
+            m_ct->clear(); // the failed refresh left no answer to count
         }
         return;
     }
@@ -181,8 +182,10 @@ void sqlForm2::tblGrid_Click() {
         m_data1->SetRecordSource(m_selectedTable);
         // Names that are not plain are bracketed, so "Order Details" runs.
         g_currentSql = tableSelectSql(m_selectedTable.toStdString());
-        buildListBox();
-        if (readDeniedJustReported()) return;
+        // The field list has just reported a table it may not read; the
+        // refresh would only report it again. A 3112 reported earlier, for
+        // another table, does not stop this one.
+        if (!buildListBox() && readDeniedJustReported()) return;
         refrshAll();
     } catch (const std::exception& e) {
         m_ct->clear();

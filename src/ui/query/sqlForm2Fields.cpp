@@ -37,7 +37,7 @@ bool isEnterKey(QEvent* event) {
 
 } // namespace
 
-void sqlForm2::buildListBox() {
+bool sqlForm2::buildListBox() {
     try {
         g_database = engine::DBEngine::OpenDatabase(m_data1->DatabaseName().toStdString());
         g_recordset = g_database->OpenRecordset(m_tblGrid->Text().toStdString());
@@ -54,8 +54,10 @@ void sqlForm2::buildListBox() {
         }
         m_fieldTypesTable = m_tblGrid->Text();
         m_fldLst->setToolTip(QStringLiteral("Select a field"));
+        return true;
     } catch (const std::exception& e) {
         ReportDataError(e);
+        return false;
     }
 }
 
