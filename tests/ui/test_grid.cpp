@@ -213,6 +213,16 @@ void GridTest::sizingNeedsAGridNamedGrid1() {
     SizeGridColumns();
     QCOMPARE(grid->ColWidth(0), 470);
 
+    // While no window is active, the caller's window is sized.
+    window.hide();
+    QTRY_VERIFY(!QApplication::activeWindow());
+    grid->SetColWidth(0, 123);
+    SizeGridColumns(grid);
+    QCOMPARE(grid->ColWidth(0), 470);
+    grid->SetColWidth(0, 123);
+    SizeGridColumns(); // no caller: nothing to size
+    QCOMPARE(grid->ColWidth(0), 123);
+
     Grid single; // one column, or only the header: widths stay
     single.SetCols(1);
     single.AddItem("a long text");

@@ -204,7 +204,7 @@ void sqlForm2::refOpt_Click() {
 
 void sqlForm2::refrshAll() {
     m_data1->Refresh();
-    SizeGridColumns();
+    SizeGridColumns(this);
     m_grid1->viewport()->update();
     update();
     refreshCT();

@@ -93,7 +93,7 @@ void sqlForm2::runOpt_Click() {
         m_data1->SetRecordSource(QString::fromStdString(g_currentSql));
         m_data1->Refresh();
         m_ct->setText(QString::number(m_data1->RecordCount()) + "  records");
-        SizeGridColumns();
+        SizeGridColumns(this);
         m_grid1->viewport()->update();
     } catch (const std::exception& e) {
         showNoAnswer();

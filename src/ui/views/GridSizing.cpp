@@ -59,8 +59,11 @@ void sizeGridColumns(Grid& grid) {
     }
 }
 
-void SizeGridColumns() {
+void SizeGridColumns(QWidget* caller) {
     QWidget* active = QApplication::activeWindow();
+    // While another program has the focus, the caller's window is the one
+    // whose answer just changed.
+    if (!active && caller) active = caller->window();
     if (!active) return;
     auto* grid = active->findChild<Grid*>(QStringLiteral("Grid1"));
     if (!grid) throw std::runtime_error("The active window has no grid named Grid1.");

@@ -3,6 +3,8 @@
 // at most two cells and the header per column.
 #pragma once
 
+class QWidget;
+
 namespace tabulon::ui {
 
 class Grid;
@@ -16,8 +18,9 @@ int fittedColumnWidth(int characters, int textPixels);
 
 void sizeGridColumns(Grid& grid);
 
-// Sizes "Grid1" of the active window. Throws std::runtime_error when the
-// active window has no such grid; does nothing while no window is active.
-void SizeGridColumns();
+// Sizes "Grid1" of the active window, or of the caller's window while no
+// window of the program is active. Throws std::runtime_error when that window
+// has no such grid; does nothing without either.
+void SizeGridColumns(QWidget* caller = nullptr);
 
 } // namespace tabulon::ui
