@@ -933,6 +933,9 @@ void QueryWindowTest::keyboardOpensChoosesAndTabs() {
     QCOMPARE(m_window->selectedTable(), QString("People"));
     QCOMPARE(tables->Rows(), rows);
     QCOMPARE(currentSql(), QString("Select * From People;"));
+    g_currentSql.clear();
+    trigger("sqlOpt"); // the chosen row is still the current one
+    QCOMPARE(currentSql(), QString("Select * From People;"));
 
     // Tab goes down the lists, then along each row of the form.
     tables->setFocus();

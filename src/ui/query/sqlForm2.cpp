@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,6 +114,8 @@ void sqlForm2::buildControls() {
     placeTwips(m_tblGrid, 180, 495, 1815, 1290);
     connect(m_tblGrid, &Grid::Click, this, &sqlForm2::tblGrid_Click);
     m_tblGrid->installEventFilter(this);
+    // Its header row is empty and names no table: nothing to click there.
+    m_tblGrid->horizontalHeader()->setSectionsClickable(false);
 
     auto* label3 = makeLabel(client, "Label3", QStringLiteral("Field Listing"));
     setBackground(label3, kLightGreen);
