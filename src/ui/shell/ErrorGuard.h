@@ -16,8 +16,4 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Reports a failure that escaped every handler (the guard's own report; also
-// for code that dispatches events itself).
-void reportEscapedFailure(const std::exception* failure);
-
 } // namespace tabulon::ui
