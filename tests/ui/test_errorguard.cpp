@@ -53,6 +53,9 @@ void ErrorGuardTest::escapedFailuresAreReportedAndEventsGoOn() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // The failing presses never reach the point of accepting the event.
+    for (int i = 0; i < 3; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(button, Qt::LeftButton);
 
