@@ -15,6 +15,7 @@
 #include "ui/views/loadSQLfrm.h"
 #include "ui/views/tblFrm.h"
 #include "ui/views/tblSqlFrm.h"
+#include "ui/views/GridSizing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,6 +112,13 @@ int main(int argc, char* argv[]) {
     const double toEnd = seconds(timer);
     const QString last = answer->TextMatrix(answer->Rows() - 1, 1);
 
+    // Sizing runs on mouse moves over some windows: its cost per call.
+    constexpr int sizings = 1000;
+    timer.restart();
+    for (int i = 0; i < sizings; ++i)
+        sizeGridColumns(*answer);
+    const double perSizing = seconds(timer) / sizings;
+
     answer->SetRow(1);
     answer->SetCol(2);
     timer.restart();
@@ -121,10 +129,10 @@ int main(int argc, char* argv[]) {
 
     std::printf("%s: count \"%s\" %.3f s, first screen %.3f s, last row (ID %s) %.3f s, "
                 "sort descending %.3f s, rows fetched %lld, peak %.1f MiB (%.1f MiB before the "
-                "click)\n",
+                "click), column sizing %.1f us a call over %d columns\n",
                 qPrintable(table), qPrintable(count), toCount, toPaint, qPrintable(last), toEnd,
                 toSort, static_cast<long long>(answer->gridModel()->rowsFetched()), peakMiB(),
-                baseline);
+                baseline, perSizing * 1e6, answer->Cols());
 
     // "Answer Table ": the SQL / Answer window and the Table View load, each
     // opening the statement, counting it and painting its first screen.

@@ -8,6 +8,7 @@
 #include "ui/views/GridSizing.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void sizedWidths();
     void sizingReadsRowsOneAndTwoOnly_data();
     void sizingReadsRowsOneAndTwoOnly();
+    void sizingFitsValuesAndHeadersAtTheFont();
     void sizingNeedsAGridNamedGrid1();
     void modelPassesTheTester();
     void boundGridShowsFieldNamesAndRecords();
@@ -149,7 +151,7 @@ void GridTest::sizingReadsRowsOneAndTwoOnly_data() {
         << QList<QStringList>{{"abc", "x"}, {"abcd", "x"}} << QList<int>{560, 400};
     QTest::newRow("longer first row")
         << QList<QStringList>{{"abcd", "x"}, {"abc", "x"}} << QList<int>{560, 400};
-    QTest::newRow("one data row") << QList<QStringList>{{"abcdefghijkl", ""}}
+    QTest::newRow("one data row") << QList<QStringList>{{"iiiiiiiiiiii", ""}}
                                   << QList<int>{1080, 400};
     QTest::newRow("third row not read")
         << QList<QStringList>{{"a", "b"}, {"a", "b"}, {"a very long text here", "b"}}
@@ -161,10 +163,39 @@ void GridTest::sizingReadsRowsOneAndTwoOnly() {
     QFETCH(QList<int>, widths);
     Grid grid;
     fill(grid, rows);
-    grid.SetTextMatrix(0, 0, "A long field name that is not measured");
+    grid.SetTextMatrix(0, 0, "F"); // a header narrower than any width here
     sizeGridColumns(grid);
     for (int c = 0; c < widths.size(); ++c)
         QCOMPARE(grid.ColWidth(c), widths[c]);
+}
+
+void GridTest::sizingFitsValuesAndHeadersAtTheFont() {
+    Grid grid;
+    // Wide letters outgrow the per-character rule; the header outgrows the
+    // short values below it.
+    const QString wide = QString(12, 'W');
+    const QString header = QStringLiteral("A long field name over short values");
+    fill(grid, {{wide, "1"}, {"x", "2"}});
+    grid.SetTextMatrix(0, 1, header);
+    QFont big = grid.font();
+    big.setPointSize(big.pointSize() * 2);
+    grid.setFont(big);
+    grid.horizontalHeader()->setFont(big);
+    sizeGridColumns(grid);
+
+    auto pixels = [&grid](int col) { return grid.horizontalHeader()->sectionSize(col); };
+    QVERIFY(pixels(0) > grid.fontMetrics().horizontalAdvance(wide));
+    QVERIFY(grid.ColWidth(0) > sizedColumnWidth(12));
+    QVERIFY(pixels(1) >= grid.horizontalHeader()->sectionSizeHint(1));
+    QVERIFY(pixels(1) > grid.horizontalHeader()->fontMetrics().horizontalAdvance(header));
+    // Short texts keep the rule's widths.
+    fill(grid, {{"abc", "x"}});
+    grid.SetTextMatrix(0, 1, "F");
+    grid.setFont(QApplication::font());
+    grid.horizontalHeader()->setFont(QApplication::font());
+    sizeGridColumns(grid);
+    QCOMPARE(grid.ColWidth(0), 470);
+    QCOMPARE(grid.ColWidth(1), 400);
 }
 
 void GridTest::sizingNeedsAGridNamedGrid1() {
@@ -181,6 +212,16 @@ void GridTest::sizingNeedsAGridNamedGrid1() {
     fill(*grid, {{"abc", "x"}});
     SizeGridColumns();
     QCOMPARE(grid->ColWidth(0), 470);
+
+    // While no window is active, the caller's window is sized.
+    window.hide();
+    QTRY_VERIFY(!QApplication::activeWindow());
+    grid->SetColWidth(0, 123);
+    SizeGridColumns(grid);
+    QCOMPARE(grid->ColWidth(0), 470);
+    grid->SetColWidth(0, 123);
+    SizeGridColumns(); // no caller: nothing to size
+    QCOMPARE(grid->ColWidth(0), 123);
 
     Grid single; // one column, or only the header: widths stay
     single.SetCols(1);

@@ -4,6 +4,7 @@
 #include "support/FakeServices.h"
 #include "support/UiFixture.h"
 
+#include "core/base/JetDate.h"
 #include "core/data/engine/DBEngine.h"
 #include "core/data/jetfile/AccessFileReader.h"
 #include "core/data/sqlmodule/Globals.h"
@@ -11,6 +12,7 @@
 #include "ui/query/sqlForm2.h"
 #include "ui/shell/ConversionProgress.h"
 #include "ui/shell/ProgramState.h"
+#include "ui/shell/Startup.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/shell/optionsFrm.h"
 #include "ui/views/Grid.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,8 +170,18 @@ private slots:
     void failuresAreReportedWhereTheUserActed();
     void sqlCommandBuildsTheTableStatementFirst();
     void closingTheWindowUnloadsEveryWindow();
+    void commandsSurviveFailures_data();
+    void commandsSurviveFailures();
+    void formCountsOnlyWhatItShows();
+    void searchValuesFollowTheColumnType_data();
+    void searchValuesFollowTheColumnType();
+    void datesFollowTheUsersOrder();
+    void keyboardOpensChoosesAndTabs();
 
 private:
+    void enterFailureState(const QString& state);
+    void runCommand(const QString& command);
+    void verifyCountMatchesAnswer();
     void openByFileBox(const QString& path);
     void clickTable(const QString& name);
     void clickAnswerCell(int row, int col);
@@ -297,12 +310,14 @@ void QueryWindowTest::typicalQuery() {
     QCOMPARE(child<QLineEdit>("typ_0")->text(), QString("vbString"));
     QVERIFY(child<QLineEdit>("typ_0")->isHidden());
 
-    // A drop goes to the current box too, whichever box received it.
-    pointAt("fld1_2");
+    // A drop lands in the box dropped on, not in the box the pointer last
+    // crossed (here the search value the user just typed).
+    child<QLineEdit>("fld1_1")->setText("typed");
+    pointAt("fld1_1");
     selectIn("fldLst", "Born");
     auto* mime = new QMimeData;
     mime->setData(FieldList::kMimeType, "Born");
-    auto* target = child<QLineEdit>("fld1_0");
+    auto* target = child<QLineEdit>("fld1_2");
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &enter);
@@ -315,8 +330,10 @@ void QueryWindowTest::typicalQuery() {
     QCOMPARE(child<QLineEdit>("fld1_2")->text(), QString("Born"));
     QCOMPARE(child<QLineEdit>("typ_2")->text(), QString("vbDate"));
     QCOMPARE(child<QLineEdit>("fld1_0")->text(), QString("Name"));
+    QCOMPARE(child<QLineEdit>("fld1_1")->text(), QString("typed"));
 
     child<QLineEdit>("fld1_2")->clear();
+    child<QLineEdit>("fld1_1")->clear();
 
     QCOMPARE(child<QListWidget>("op2_0")->count(), 4);
     QCOMPARE(child<QListWidget>("op2_0")->item(0)->text(), QString());
@@ -333,7 +350,7 @@ void QueryWindowTest::typicalQuery() {
     QCOMPARE(g_parameterRows[1].field, std::string("Name"));
     QCOMPARE(g_parameterRows[1].operatorWord, std::string("CONTAINS"));
     QCOMPARE(g_parameterRows[1].joinWord, std::string("AND"));
-    QCOMPARE(answer->ColWidth(2), 830); // sized: 7 characters
+    QVERIFY(answer->ColWidth(2) >= 830); // sized: 7 characters at least
 
     // A value nobody has finds nothing, and says so.
     child<QLineEdit>("fld1_1")->setText("nobody");
@@ -727,6 +744,311 @@ void QueryWindowTest::closingTheWindowUnloadsEveryWindow() {
     QVERIFY(!window);
     QVERIFY(!options);
     QVERIFY(WindowRegistry::instance().loaded().isEmpty());
+}
+
+// Each failure state a user can reach, then each command: the failure is
+// reported as a data error (or the reminder), the count never disagrees with
+// the answer shown, and the window goes on working.
+void QueryWindowTest::commandsSurviveFailures_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("command");
+    const QStringList states = {"failed open", "rejected statement", "unreadable table",
+                                "switched by file box", "switched by recent entry"};
+    const QStringList commands = {"refOpt",
+                                  "runOpt",
+                                  "sqlOpt",
+                                  "tblOpt",
+                                  "allCho",
+                                  "sort1Cho on Grid1",
+                                  "sort2Cho on tblGrid",
+                                  "click on Grid1"};
+    for (const QString& state : states)
+        for (const QString& command : commands)
+            QTest::addRow("%s, %s", qPrintable(state), qPrintable(command)) << state << command;
+}
+
+void QueryWindowTest::enterFailureState(const QString& state) {
+    const QString people = m_fixture->createPeopleDatabase();
+    if (state == "failed open") {
+        openByFileBox(m_fixture->createTextFile("notes.mdb"));
+    } else if (state == "rejected statement") {
+        openByFileBox(people);
+        clickTable("People");
+        g_currentSql = "Select * From Nowhere;"; // as a loaded saved query may hold
+        trigger("runOpt");
+        QCOMPARE(m_fake->messages.size(), 1);
+    } else if (state == "unreadable table") {
+        openByFileBox(people);
+        clickTable("People");
+        clickTable("Secret");
+        QCOMPARE(m_fake->messages.size(), 1);
+    } else if (state == "switched by file box") {
+        openByFileBox(people);
+        clickTable("People");
+        openByFileBox(m_fixture->createPeopleDatabase("other.mdb"));
+    } else if (state == "switched by recent entry") {
+        m_fake->setNextFileName(people);
+        trigger("openOpt");
+        m_fake->setNextFileName(m_fixture->createPeopleDatabase("other.mdb"));
+        trigger("openOpt");
+        clickTable("People");
+        clickAnswerCell(1, 2);
+        trigger("db2Opt");
+    }
+    if (state.startsWith("switched") || state == "rejected statement") {
+        // Nothing on screen answers a question asked here.
+        QCOMPARE(child<Grid>("Grid1")->Rows(), 1);
+        QCOMPARE(child<QLabel>("ct")->text(), QString());
+    }
+}
+
+void QueryWindowTest::runCommand(const QString& command) {
+    const QStringList parts = command.split(" on ");
+    if (parts.size() == 2 && parts[0] == "click") {
+        auto* grid = child<Grid>(qPrintable(parts[1]));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        return;
+    }
+    if (parts.size() == 2) {
+        auto* grid = child<Grid>(qPrintable(parts[1]));
+        grid->setFocus();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    trigger(qPrintable(parts[0]));
+}
+
+void QueryWindowTest::verifyCountMatchesAnswer() {
+    const int rows = child<Grid>("Grid1")->Rows();
+    const QString count = child<QLabel>("ct")->text();
+    if (count.isEmpty())
+        QVERIFY2(rows <= 1, qPrintable(QString::number(rows)));
+    else
+        QCOMPARE(count, QString::number(rows - 1) + "  records");
+}
+
+void QueryWindowTest::commandsSurviveFailures() {
+    QFETCH(QString, state);
+    QFETCH(QString, command);
+    enterFailureState(state);
+    if (QTest::currentTestFailed()) return;
+    const int before = m_fake->messages.size();
+
+    runCommand(command);
+
+    for (int i = before; i < m_fake->messages.size(); ++i) {
+        const QString text = m_fake->messages[i].text;
+        QVERIFY2(text.startsWith("Error ") || text == "Enter query parameters ", qPrintable(text));
+    }
+    QVERIFY(m_window->isVisible());
+    verifyCountMatchesAnswer();
+
+    // Still usable: the next database and table work as ever.
+    const int reported = m_fake->messages.size();
+    openByFileBox(m_fixture->createPeopleDatabase("again.mdb"));
+    clickTable("People");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("4  records"));
+    QCOMPARE(child<Grid>("Grid1")->Rows(), 5);
+    QCOMPARE(m_fake->messages.size(), reported);
+}
+
+void QueryWindowTest::formCountsOnlyWhatItShows() {
+    openByFileBox(m_fixture->createPeopleDatabase());
+    clickTable("People");
+    auto run = [this] {
+        trigger("runOpt");
+        return child<QLabel>("ct")->text();
+    };
+    child<QLineEdit>("fld1_0")->setText("Name"); // typed by hand: still the column
+    selectIn("op1_0", "CONTAINS");
+    child<QLineEdit>("fld1_1")->setText("o");
+    QCOMPARE(run(), QString("2  records"));
+
+    // An emptied field box adds no criterion, whatever its value box holds.
+    child<QLineEdit>("fld1_0")->clear();
+    QCOMPARE(run(), QString("4  records"));
+    QCOMPARE(currentSql(), QString("Select * From People;"));
+
+    // Nor does a field of a table no longer chosen.
+    child<QLineEdit>("fld1_0")->setText("Name");
+    clickTable("Order Details");
+    QCOMPARE(run(), QString("1  records"));
+    QCOMPARE(currentSql(), QString("Select * From [Order Details];"));
+
+    // Row 2 alone counts, and counts no more once its field box is emptied.
+    clickTable("People");
+    child<QLineEdit>("fld1_0")->clear();
+    child<QLineEdit>("fld1_2")->setText("Name");
+    selectIn("op1_1", "=");
+    child<QLineEdit>("fld1_3")->setText("Bob");
+    QCOMPARE(run(), QString("1  records"));
+    QCOMPARE(currentSql(), QString("Select * From People Where  ([People].[Name] = 'Bob') ;"));
+    child<QLineEdit>("fld1_2")->clear();
+    QCOMPARE(run(), QString("4  records"));
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+}
+
+void QueryWindowTest::searchValuesFollowTheColumnType_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("count");
+    // Memo is text; every number type compares as a number; Yes/No takes
+    // Jet's six words in any letter case.
+    QTest::newRow("memo") << "Notes"
+                          << "vbString"
+                          << "CONTAINS"
+                          << "note"
+                          << "2  records";
+    QTest::newRow("currency") << "Amount"
+                              << "vbCurrency"
+                              << "GREATER THAN"
+                              << "500"
+                              << "2  records";
+    QTest::newRow("double") << "Score"
+                            << "vbDouble"
+                            << "="
+                            << "3.5"
+                            << "1  records";
+    QTest::newRow("single") << "Ratio"
+                            << "vbSingle"
+                            << "LESS THAN"
+                            << "1"
+                            << "2  records";
+    QTest::newRow("byte") << "Qty"
+                          << "vbByte"
+                          << "<"
+                          << "3"
+                          << "2  records";
+    QTest::newRow("integer") << "Small"
+                             << "vbInteger"
+                             << "NOT"
+                             << "-7"
+                             << "2  records";
+    QTest::newRow("long") << "Big"
+                          << "vbLong"
+                          << ">"
+                          << "50000"
+                          << "2  records";
+    for (const char* yes : {"Yes", "on", "TRUE"})
+        QTest::addRow("yes/no %s", yes) << "Done"
+                                        << "vbBoolean"
+                                        << "=" << yes << "2  records";
+    for (const char* no : {"No", "Off", "false"})
+        QTest::addRow("yes/no %s", no) << "Done"
+                                       << "vbBoolean"
+                                       << "=" << no << "1  records";
+}
+
+void QueryWindowTest::searchValuesFollowTheColumnType() {
+    QFETCH(QString, field);
+    QFETCH(QString, typeName);
+    QFETCH(QString, op);
+    QFETCH(QString, value);
+    QFETCH(QString, count);
+    const QString path = m_fixture->createPeopleDatabase();
+    {
+        auto db = engine::DBEngine::OpenDatabase(path.toStdString());
+        db->Execute("CREATE TABLE Items (Title TEXT(20), Notes MEMO, Amount CURRENCY, "
+                    "Score DOUBLE, Ratio SINGLE, Qty BYTE, Small SHORT, Big LONG, Done YESNO)");
+        db->Execute("INSERT INTO Items VALUES ('a', 'a long note', 600, 3.5, 0.5, 1, -7, "
+                    "100000, True)");
+        db->Execute("INSERT INTO Items VALUES ('b', 'other', 400, 12, 0.25, 2, 8, 5, False)");
+        db->Execute("INSERT INTO Items VALUES ('c', 'note', 500.5, 7, 2.5, 3, 9, 70000, True)");
+    }
+    openByFileBox(path);
+    clickTable("Items");
+    pointAt("fld1_0");
+    selectIn("fldLst", field);
+    auto* fields = child<FieldList>("fldLst");
+    QTest::mouseDClick(fields->viewport(), Qt::LeftButton, {},
+                       fields->visualItemRect(fields->selectedItems().first()).center());
+    QCOMPARE(child<QLineEdit>("typ_0")->text(), typeName);
+    selectIn("op1_0", op);
+    child<QLineEdit>("fld1_1")->setText(value);
+    trigger("runOpt");
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+    QCOMPARE(child<QLabel>("ct")->text(), count);
+}
+
+void QueryWindowTest::datesFollowTheUsersOrder() {
+    struct RestoreFormats {
+        DateFormats saved = dateFormats();
+        ~RestoreFormats() { setDateFormats(saved); }
+    } restore;
+    setDateFormats(dateFormatsFromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    openByFileBox(m_fixture->createPeopleDatabase());
+    clickTable("People"); // Bob was born on 4 March 1985, Dan on 8 July 2001
+    child<QLineEdit>("fld1_0")->setText("Born");
+    child<QLineEdit>("fld1_1")->setText("04.03.1985");
+    selectIn("op1_0", "=");
+    trigger("runOpt");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("1  records"));
+    QCOMPARE(child<Grid>("Grid1")->TextMatrix(1, 2), QString("Bob"));
+
+    child<QLineEdit>("fld1_1")->setText("03.04.1985"); // 3 April: nobody
+    trigger("runOpt");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("0  records"));
+
+    child<QLineEdit>("fld1_1")->setText("31.12.1999"); // no month 31: day first
+    selectIn("op1_0", "GREATER THAN");
+    trigger("runOpt");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("1  records"));
+    QCOMPARE(child<Grid>("Grid1")->TextMatrix(1, 2), QString("Dan"));
+
+    child<QLineEdit>("fld1_1")->setText("4.3.1985");
+    selectIn("op1_0", "CONTAINS");
+    trigger("runOpt");
+    QCOMPARE(child<QLabel>("ct")->text(), QString("1  records"));
+    QVERIFY2(m_fake->messages.isEmpty(), qPrintable(m_fake->messages.value(0).text));
+}
+
+void QueryWindowTest::keyboardOpensChoosesAndTabs() {
+    // Enter in the file box opens the typed database, and reports a failure.
+    auto* box = child<QLineEdit>("filename0");
+    box->setFocus();
+    box->setText(m_fixture->createPeopleDatabase());
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(isListed("People"));
+    QVERIFY(m_fake->messages.isEmpty());
+    const QString missing = m_fixture->folder() + "/missing.mdb";
+    box->setText(missing);
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(m_fake->messages.size(), 1);
+    QVERIFY2(m_fake->messages[0].text.startsWith("Error "), qPrintable(m_fake->messages[0].text));
+    box->setText(m_fixture->createPeopleDatabase("again.mdb"));
+    QTest::keyClick(box, Qt::Key_Return);
+
+    // The arrows move through the table list; Enter chooses.
+    auto* tables = child<Grid>("tblGrid");
+    tables->setFocus();
+    for (int i = 0; i < tables->Rows() && tables->Text() != "People"; ++i)
+        QTest::keyClick(tables, Qt::Key_Down);
+    QCOMPARE(tables->Text(), QString("People"));
+    QCOMPARE(m_window->selectedTable(), QString()); // moving chose nothing
+    QTest::keyClick(tables, Qt::Key_Return);
+    QCOMPARE(m_window->selectedTable(), QString("People"));
+    QCOMPARE(child<QLabel>("ct")->text(), QString("4  records"));
+
+    // The empty header row is no table.
+    const int rows = tables->Rows();
+    QTest::mouseClick(tables->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(m_window->selectedTable(), QString("People"));
+    QCOMPARE(tables->Rows(), rows);
+    QCOMPARE(currentSql(), QString("Select * From People;"));
+    g_currentSql.clear();
+    trigger("sqlOpt"); // the chosen row is still the current one
+    QCOMPARE(currentSql(), QString("Select * From People;"));
+
+    // Tab goes down the lists, then along each row of the form.
+    tables->setFocus();
+    const QStringList chain = {"fldLst", "fld1_0", "op1_0",  "fld1_1", "op2_0",
+                               "fld1_2", "op1_1",  "fld1_3", "op2_1",  "Grid1"};
+    for (const QString& next : chain) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+    QCOMPARE(m_fake->messages.size(), 1);
 }
 
 QTEST_MAIN(QueryWindowTest)

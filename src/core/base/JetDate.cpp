@@ -132,7 +132,7 @@ bool scanTime(Scanner& sc, CivilDateTime& c) {
     return h < 24 && mi < 60 && se < 60;
 }
 
-bool scanDate(Scanner& sc, CivilDateTime& c) {
+bool scanDate(Scanner& sc, CivilDateTime& c, DateOrder order) {
     int a = 0, b = 0, y = 0, da = 0, db = 0, dy = 0;
     std::string w;
     Scanner save = sc;
@@ -169,12 +169,18 @@ bool scanDate(Scanner& sc, CivilDateTime& c) {
             return true;
         }
         if (!sc.number(b, db)) return false;
-        c.month = a, c.day = b; // m/d[/y] as Jet reads literals
-        if (sc.sep(sepChar)) {
-            if (!sc.number(y, dy)) return false;
-            c.year = expandYear(y, dy);
-        } else {
-            return false; // a year is required; "1/2" alone is ambiguous with a time
+        // A year is required; "1/2" alone is ambiguous with a time.
+        if (!sc.sep(sepChar) || !sc.number(y, dy)) return false;
+        switch (order) {
+        case DateOrder::MonthDayYear: // as Jet reads literals
+            c.month = a, c.day = b, c.year = expandYear(y, dy);
+            break;
+        case DateOrder::DayMonthYear:
+            c.day = a, c.month = b, c.year = expandYear(y, dy);
+            break;
+        case DateOrder::YearMonthDay:
+            c.year = expandYear(a, da), c.month = b, c.day = y;
+            break;
         }
         return true;
     }
@@ -244,7 +250,7 @@ std::optional<DateValue> parseIsoText(std::string_view text) {
     int y = 0, digits = 0;
     Scanner probe = sc;
     if (probe.number(y, digits) && digits == 4 && probe.sep('-')) {
-        if (!scanDate(sc, c)) return std::nullopt;
+        if (!scanDate(sc, c, DateOrder::MonthDayYear)) return std::nullopt;
         if (!sc.atEnd() && !scanTime(sc, c)) return std::nullopt;
     } else {
         if (!scanTime(sc, c)) return std::nullopt;
@@ -254,9 +260,13 @@ std::optional<DateValue> parseIsoText(std::string_view text) {
 }
 
 std::optional<DateValue> parseDateText(std::string_view text) {
+    return parseDateText(text, DateOrder::MonthDayYear);
+}
+
+std::optional<DateValue> parseDateText(std::string_view text, DateOrder order) {
     Scanner sc{text};
     CivilDateTime c;
-    if (scanDate(sc, c)) {
+    if (scanDate(sc, c, order)) {
         if (!sc.atEnd() && !scanTime(sc, c)) return std::nullopt;
     } else {
         sc = Scanner{text};
@@ -265,6 +275,21 @@ std::optional<DateValue> parseDateText(std::string_view text) {
     }
     if (!sc.atEnd() || !isValidCivil(c)) return std::nullopt;
     return toDateValue(c);
+}
+
+DateOrder dateOrderOf(std::string_view pattern) {
+    const size_t day = pattern.find('d');
+    const size_t month = pattern.find('M');
+    const size_t year = pattern.find('y');
+    if (year != std::string_view::npos && year < day && year < month)
+        return DateOrder::YearMonthDay;
+    if (day != std::string_view::npos && (month == std::string_view::npos || day < month))
+        return DateOrder::DayMonthYear;
+    return DateOrder::MonthDayYear;
+}
+
+std::optional<DateValue> parseUserDateText(std::string_view text) {
+    return parseDateText(text, dateOrderOf(dateFormats().shortDate));
 }
 
 const DateFormats& dateFormats() {

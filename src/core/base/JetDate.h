@@ -34,6 +34,12 @@ std::optional<DateValue> parseIsoText(std::string_view text);
 // "h:mm[:ss] [AM|PM]". Two-digit years 00-29 are 20xx, 30-99 are 19xx.
 std::optional<DateValue> parseDateText(std::string_view text);
 
+// The order of the numbers in an all-number date such as 3.4.2024.
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+// As parseDateText, with all-number dates read in the given order; ISO forms
+// and month names read the same in every order.
+std::optional<DateValue> parseDateText(std::string_view text, DateOrder order);
+
 // The user's date and time forms. Patterns use d, dd, M, MM, yy, yyyy, h,
 // hh, H, HH, mm, ss and AM/PM; anything else is copied.
 struct DateFormats {
@@ -42,6 +48,12 @@ struct DateFormats {
 };
 const DateFormats& dateFormats();
 void setDateFormats(DateFormats formats); // start-up only, before other threads
+
+// The order of day, month and year in a short date pattern ("dd.MM.yyyy" is
+// day first); month first when the pattern does not tell.
+DateOrder dateOrderOf(std::string_view pattern);
+// What the user typed, read in the order of their short date form.
+std::optional<DateValue> parseUserDateText(std::string_view text);
 
 std::string formatDate(DateValue d, std::string_view pattern);
 // Short date, a space and the long time; the time is left out at midnight and

@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,9 @@ void sqlForm2::buildControls() {
     m_tblGrid->setToolTip(QStringLiteral("Select a table to work  on"));
     placeTwips(m_tblGrid, 180, 495, 1815, 1290);
     connect(m_tblGrid, &Grid::Click, this, &sqlForm2::tblGrid_Click);
+    m_tblGrid->installEventFilter(this);
+    // Its header row is empty and names no table: nothing to click there.
+    m_tblGrid->horizontalHeader()->setSectionsClickable(false);
 
     auto* label3 = makeLabel(client, "Label3", QStringLiteral("Field Listing"));
     setBackground(label3, kLightGreen);
@@ -239,6 +243,20 @@ void sqlForm2::buildControls() {
     anchoring->anchor(label8, AnchorLeft | AnchorTop | AnchorRight);
     anchoring->anchor(m_grid1, AnchorAll);
     anchoring->anchor(m_ct, AnchorLeft | AnchorRight | AnchorBottom);
+    setTabOrder();
+}
+
+void sqlForm2::setTabOrder() {
+    // Tab leaves a grid instead of walking its cells; the arrows walk them.
+    m_tblGrid->setTabKeyNavigation(false);
+    m_grid1->setTabKeyNavigation(false);
+    // Top to bottom, and each query-form row as it reads: field, operator,
+    // search value, then the join word below the operator.
+    const std::array<QWidget*, 13> chain = {
+        m_getfileBtn, m_filename0, m_tblGrid, m_fldLst,  m_fld1[0], m_op1[0], m_fld1[1],
+        m_op2[0],     m_fld1[2],   m_op1[1],  m_fld1[3], m_op2[1],  m_grid1};
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QAction* sqlForm2::addCommand(QMenu* menu, const QString& caption, const QString& name,
@@ -287,7 +305,7 @@ void sqlForm2::buildMenus() {
     addCommand(viewOpt, "SQL ", "sqlOpt", &sqlForm2::sqlOpt_Click);
     addCommand(viewOpt, "Show All Records", "allCho", &sqlForm2::allCho_Click);
     viewOpt->addSeparator();
-    addCommand(viewOpt, "Refresh", "refOpt", &sqlForm2::refrshAll);
+    addCommand(viewOpt, "Refresh", "refOpt", &sqlForm2::refOpt_Click);
 
     QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
     dataCho->setObjectName(QStringLiteral("dataCho"));

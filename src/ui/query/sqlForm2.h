@@ -39,6 +39,9 @@ public:
 
     // Database selection.
     void filename0_Click();
+    // Enter in the file box: the user has finished typing, so a failure is
+    // reported.
+    void filename0_Enter();
     void getfileBtn_Click();
     void buildTblLst();
     void updateDBmenu(const QString& dbNameVar);
@@ -47,11 +50,13 @@ public:
     // Table selection, refresh and count.
     void tblGrid_Click();
     void refrshAll();
+    void refOpt_Click(); // the "Refresh" command: refrshAll, failures reported
     void refreshCT();
     void sortCommand(int order);
 
     // Field list and query form.
-    void buildListBox();
+    // False when it reported a failure.
+    bool buildListBox();
     void MoveItem(int md);
     void getType_local();
     int currentBox() const { return m_currentBox; }
@@ -84,6 +89,12 @@ private:
     bool handleFormBoxEvent(int box, QEvent* event);
     // "SQL ": false when it reported a failure.
     bool sqlCommand();
+    void openFileBoxDatabase(bool reportFailure);
+    void showNoAnswer();
+    void setTabOrder();
+    // The chosen table's column of that name, or nullptr (also when the field
+    // list still shows another table's columns).
+    const FieldTypeEntry* chosenTableColumn(const QString& name) const;
     static QString selectedText(QListWidget* list);
     static QString tableListDefault(const QString& folder, const QString& file);
 
@@ -102,6 +113,7 @@ private:
 
     QString m_selectedTable;
     std::vector<FieldTypeEntry> m_fieldTypes;
+    QString m_fieldTypesTable; // the table m_fieldTypes lists
     int m_currentBox = 0;
     bool m_dragIconDown = false;
     bool m_fieldDragActive = false;

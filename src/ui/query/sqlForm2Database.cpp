@@ -69,17 +69,33 @@ QString sqlForm2::tableListDefault(const QString& folder, const QString& file) {
 
 void sqlForm2::filename0_Click() {
     // Silent on failure: the user may still be typing the path.
+    openFileBoxDatabase(false);
+}
+
+void sqlForm2::filename0_Enter() {
+    openFileBoxDatabase(true);
+}
+
+void sqlForm2::openFileBoxDatabase(bool reportFailure) {
     try {
         if (m_filename0->text().isEmpty()) {
             auto* options = loadOptionsWindow();
             m_filename0->setText(
                 tableListDefault(options->startupFolder(), options->startupDatabase()));
         }
+        // Another database's answer is no answer to anything asked here.
+        if (m_data1->DatabaseName() != m_filename0->text()) showNoAnswer();
         m_data1->SetDatabaseName(m_filename0->text());
         g_currentDatabase = m_filename0->text().toStdString();
         buildTblLst();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (reportFailure) ReportDataError(e);
     }
+}
+
+void sqlForm2::showNoAnswer() {
+    m_data1->CloseAnswer();
+    m_ct->clear();
 }
 
 void sqlForm2::getfileBtn_Click() {
@@ -91,6 +107,7 @@ void sqlForm2::getfileBtn_Click() {
         if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
         const QString path = PickFileToOpen(folder, "Select a database file.", "*.mdb");
         if (!path.isEmpty()) {
+            if (m_data1->DatabaseName() != path) showNoAnswer();
             m_filename0->setText(path);
             // The Edit and Detail windows read the database from here too.
             g_currentDatabase = path.toStdString();
@@ -125,6 +142,7 @@ void sqlForm2::buildTblLst() {
     }
     m_tblGrid->SetColWidth(0, 1500);
     m_data1->SetRecordSource({});
+    showNoAnswer(); // no table is chosen in the new list
     update();
 }
 
@@ -154,6 +172,8 @@ void sqlForm2::dbOpt_Click(int entry) {
 }
 
 void sqlForm2::tblGrid_Click() {
+    // The empty header row names no table; a click on it changes nothing.
+    if (m_tblGrid->Row() < m_tblGrid->FixedRows()) return;
     m_tblGrid->SetColWidth(0, 1700);
     m_selectedTable = m_tblGrid->Text();
     if (m_selectedTable.isEmpty()) {
@@ -162,6 +182,7 @@ void sqlForm2::tblGrid_Click() {
         try {
             refrshAll();
         } catch (const std::exception&) {
+            m_ct->clear(); // the failed refresh left no answer to count
         }
         return;
     }
@@ -169,17 +190,29 @@ void sqlForm2::tblGrid_Click() {
         m_data1->SetRecordSource(m_selectedTable);
         // Names that are not plain are bracketed, so "Order Details" runs.
         g_currentSql = tableSelectSql(m_selectedTable.toStdString());
-        buildListBox();
-        if (readDeniedJustReported()) return;
+        // The field list has just reported a table it may not read; the
+        // refresh would only report it again. A 3112 reported earlier, for
+        // another table, does not stop this one.
+        if (!buildListBox() && readDeniedJustReported()) return;
         refrshAll();
     } catch (const std::exception& e) {
+        m_ct->clear();
+        ReportDataError(e);
+    }
+}
+
+void sqlForm2::refOpt_Click() {
+    try {
+        refrshAll();
+    } catch (const std::exception& e) {
+        showNoAnswer();
         ReportDataError(e);
     }
 }
 
 void sqlForm2::refrshAll() {
     m_data1->Refresh();
-    SizeGridColumns();
+    SizeGridColumns(this);
     m_grid1->viewport()->update();
     update();
     refreshCT();

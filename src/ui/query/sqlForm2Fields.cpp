@@ -5,7 +5,7 @@
 
 #include "core/data/engine/DBEngine.h"
 #include "core/data/sqlmodule/Globals.h"
-#include "core/util/StringFunctions.h"
+#include "core/data/sqlmodule/SearchTypeName.h"
 #include "ui/query/DragIcons.h"
 #include "ui/query/FieldList.h"
 #include "ui/shell/ErrorReport.h"
@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -28,9 +29,15 @@ bool carriesField(const QMimeData* mime) {
     return mime && mime->hasFormat(FieldList::kMimeType);
 }
 
+bool isEnterKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 } // namespace
 
-void sqlForm2::buildListBox() {
+bool sqlForm2::buildListBox() {
     try {
         g_database = engine::DBEngine::OpenDatabase(m_data1->DatabaseName().toStdString());
         g_recordset = g_database->OpenRecordset(m_tblGrid->Text().toStdString());
@@ -42,13 +49,15 @@ void sqlForm2::buildListBox() {
             const QString name = QString::fromStdString(field.Name());
             m_fldLst->addItem(name);
             m_fieldTypes[i].name = name;
-            m_fieldTypes[i].typeName =
-                QString::fromStdString(VarTypeName(static_cast<std::int16_t>(field.Type())));
+            m_fieldTypes[i].typeName = QString::fromStdString(searchTypeName(field.Type()));
             ++i;
         }
+        m_fieldTypesTable = m_tblGrid->Text();
         m_fldLst->setToolTip(QStringLiteral("Select a field"));
+        return true;
     } catch (const std::exception& e) {
         ReportDataError(e);
+        return false;
     }
 }
 
@@ -96,8 +105,8 @@ bool sqlForm2::handleFormBoxEvent(int box, QEvent* event) {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!carriesField(drop->mimeData())) return false;
         drop->acceptProposedAction();
-        // The field goes into the box the pointer last crossed before the
-        // drag began, whichever box received the drop.
+        // The field lands in the box it was dropped on.
+        m_currentBox = box;
         MoveItem(0);
         m_fldLst->setDragIcon(dragIcon("arrowRight"));
         m_dragIconDown = false;
@@ -114,6 +123,15 @@ bool sqlForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_filename0 && event->type() == QEvent::MouseButtonRelease) {
         filename0_Click();
         return false;
+    }
+    if (watched == m_filename0 && isEnterKey(event)) {
+        filename0_Enter();
+        return true;
+    }
+    // The arrow keys move through the table list; Enter chooses the table.
+    if (watched == m_tblGrid && isEnterKey(event)) {
+        tblGrid_Click();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -46,20 +46,37 @@ void sqlForm2::buildComboListOps2(int i) {
         m_op2[i]->addItem(QString(word));
 }
 
+const FieldTypeEntry* sqlForm2::chosenTableColumn(const QString& name) const {
+    if (name.isEmpty() || m_fieldTypesTable.compare(m_selectedTable, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    for (const FieldTypeEntry& column : m_fieldTypes)
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0) return &column;
+    return nullptr;
+}
+
 void sqlForm2::buildSQL() {
+    // Both rows are built from what the form shows now. A row whose field box
+    // is empty, or names no column of the chosen table, counts for nothing:
+    // no field and no value is a row the builder skips.
     auto fillRow = [this](int row, int box, int list) {
         ParameterRow& r = g_parameterRows[row];
         r.table = m_selectedTable.toStdString();
-        r.field = m_fld1[box]->text().toStdString();
-        r.typeName = m_typ[box]->text().toStdString();
         r.operatorWord = selectedText(m_op1[list]).toStdString();
-        r.value = static_cast<const SearchValueSource*>(m_searchValues[list].get());
         r.joinWord = selectedText(m_op2[list]).toStdString();
+        const FieldTypeEntry* column = chosenTableColumn(m_fld1[box]->text());
+        if (!column) {
+            r.field.clear();
+            r.typeName.clear();
+            r.value = Value();
+            return;
+        }
+        r.field = column->name.toStdString();
+        // The column's own type, also when its name was typed by hand.
+        r.typeName = column->typeName.toStdString();
+        r.value = static_cast<const SearchValueSource*>(m_searchValues[list].get());
     };
-    if (!m_fld1[0]->text().isEmpty() || !selectedText(m_op1[0]).isEmpty()) {
-        fillRow(1, 0, 0);
-        if (!m_fld1[2]->text().isEmpty() || !selectedText(m_op1[1]).isEmpty()) fillRow(2, 2, 1);
-    }
+    fillRow(1, 0, 0);
+    fillRow(2, 2, 1);
     if (!selectedText(m_op1[0]).isEmpty() || !selectedText(m_op1[1]).isEmpty()) {
         const Value sql = CriteriaQuery(Value::text(m_data1->DatabaseName().toStdString()),
                                         g_parameterRows, "sql");
@@ -79,9 +96,10 @@ void sqlForm2::runOpt_Click() {
         m_data1->SetRecordSource(QString::fromStdString(g_currentSql));
         m_data1->Refresh();
         m_ct->setText(QString::number(m_data1->RecordCount()) + "  records");
-        SizeGridColumns();
+        SizeGridColumns(this);
         m_grid1->viewport()->update();
     } catch (const std::exception& e) {
+        showNoAnswer();
         ReportDataError(e);
     }
 }
@@ -131,6 +149,7 @@ void sqlForm2::allCho_Click() {
         g_currentSql = "Select * From " + fromListName(table.toStdString()) + " ; ";
         refrshAll();
     } catch (const std::exception& e) {
+        showNoAnswer();
         ReportDataError(e);
     }
 }

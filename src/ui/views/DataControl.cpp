@@ -38,6 +38,8 @@ void DataControl::SetDatabaseName(const QString& name) {
     if (name == m_databaseName) return;
     m_databaseName = name;
     m_database.reset();
+    // An answer is only shown with the database it came from.
+    if (m_recordset) CloseAnswer();
 }
 
 void DataControl::SetCaption(const QString& caption) {
@@ -47,10 +49,27 @@ void DataControl::SetCaption(const QString& caption) {
 void DataControl::Refresh() {
     m_recordset.reset();
     m_count = -1;
-    // Opened again only when the name changed since the last refresh.
-    if (!m_database) m_database = engine::DBEngine::OpenDatabase(m_databaseName.toStdString());
-    if (!m_recordSource.isEmpty())
-        m_recordset = m_database->OpenRecordset(m_recordSource.toStdString());
+    try {
+        // Opened again only when the name changed since the last refresh.
+        if (!m_database) m_database = engine::DBEngine::OpenDatabase(m_databaseName.toStdString());
+        if (!m_recordSource.isEmpty())
+            m_recordset = m_database->OpenRecordset(m_recordSource.toStdString());
+    } catch (const std::exception&) {
+        // The bound views show nothing rather than the answer to an earlier
+        // question.
+        showAnswer();
+        throw;
+    }
+    showAnswer();
+}
+
+void DataControl::CloseAnswer() {
+    m_recordset.reset();
+    m_count = -1;
+    showAnswer();
+}
+
+void DataControl::showAnswer() {
     showCurrentRecord();
     for (const auto& show : m_boundViews)
         show();

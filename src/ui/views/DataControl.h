@@ -29,8 +29,11 @@ public:
     void SetCaption(const QString& caption);
 
     // Opens the record source (throws JetError). With an empty record source
-    // it only opens the database and leaves no recordset.
+    // it only opens the database and leaves no recordset. A failed refresh
+    // leaves no recordset either, and the bound views empty.
     void Refresh();
+    // Drops the answer without opening anything: the bound views go empty.
+    void CloseAnswer();
     // The open recordset, or nullptr.
     std::shared_ptr<engine::Recordset> Recordset() const { return m_recordset; }
     std::shared_ptr<engine::Database> Database() const { return m_database; }
@@ -65,6 +68,7 @@ signals:
 
 private:
     void showCurrentRecord();
+    void showAnswer();
     void navigate(void (engine::Recordset::*move)());
     void raiseError(const std::exception& e);
 

@@ -6,6 +6,7 @@
 #include "ui/views/GridModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace tabulon::ui {
@@ -40,6 +41,26 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
         emit Click();
     });
     applyColumnWidths();
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    // Moving with the keys makes the cell under the cursor current again,
+    // after a click on the header chose a whole column.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        m_headerCol = -1;
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 int Grid::Rows() const {
@@ -191,6 +212,7 @@ void Grid::sortBound(bool ascending) {
     if (!m_dataControl || !answer || field < 0 || field >= answer->GetFields().Count()) return;
     const std::string source = m_dataControl->RecordSource().toStdString();
     const auto database = m_dataControl->Database();
+    if (!database) return; // its database was closed; nothing left to sort
     std::string from;
     if (database->TableDefs().find(source) || database->QueryDefs().find(source)) {
         from = bracketName(source);

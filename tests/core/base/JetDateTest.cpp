@@ -68,3 +68,40 @@ TEST(JetDate, GeneralDateLeavesOutMidnightAndDayZero) {
     EXPECT_EQ(formatDate(*parseIsoText("2024-01-02 09:05:00"), "dddd d MMMM yyyy HH:mm"),
               "Tuesday 2 January 2024 09:05");
 }
+
+TEST(JetDate, AllNumberDatesFollowTheUsersOrder) {
+    struct Pattern {
+        const char* shortDate;
+        DateOrder order;
+    } patterns[] = {
+        {"M/d/yyyy", DateOrder::MonthDayYear}, {"dd.MM.yy", DateOrder::DayMonthYear},
+        {"d/M/yyyy", DateOrder::DayMonthYear}, {"yyyy-MM-dd", DateOrder::YearMonthDay},
+        {"", DateOrder::MonthDayYear},
+    };
+    for (const auto& p : patterns)
+        EXPECT_EQ(dateOrderOf(p.shortDate), p.order) << p.shortDate;
+
+    struct Case {
+        const char* text;
+        DateOrder order;
+        const char* iso; // nullptr: not a date
+    } cases[] = {
+        {"03.04.2024", DateOrder::DayMonthYear, "2024-04-03 00:00:00"},
+        {"03.04.2024", DateOrder::MonthDayYear, "2024-03-04 00:00:00"},
+        {"31/12/99 10:30", DateOrder::DayMonthYear, "1999-12-31 10:30:00"},
+        {"31/12/1999", DateOrder::MonthDayYear, nullptr},
+        {"24/4/3", DateOrder::YearMonthDay, "2024-04-03 00:00:00"},
+        // ISO forms and month names read the same in every order.
+        {"2024-04-03", DateOrder::DayMonthYear, "2024-04-03 00:00:00"},
+        {"3-Apr-2024", DateOrder::MonthDayYear, "2024-04-03 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        auto d = parseDateText(c.text, c.order);
+        if (!c.iso) {
+            EXPECT_FALSE(d.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(toIsoText(*d), c.iso) << c.text;
+    }
+}

@@ -1,6 +1,8 @@
 // The statement texts of the criteria builder, without a database.
+#include "core/base/JetDate.h"
 #include "core/base/JetError.h"
 #include "core/data/sqlmodule/SQLmodule.h"
+#include "core/data/sqlmodule/SearchTypeName.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +67,12 @@ TEST(CriteriaStatement, EveryFragmentByOperatorAndType) {
         // Null tests ignore type and value.
         {"ISNULL", "vbString", "", " IsNull([People].[F] )"},
         {"IsEmpty", "vbLong", "not used", " IsNull([People].[F] )"},
-        // True and False stand for Yes/No values.
+        // Jet's Yes/No words stand for Yes/No values, as typed.
         {"=", "vbNull", "True", " ([People].[F] = True) "},
+        {"=", "vbBoolean", "yes", " ([People].[F] = yes) "},
+        {"NOT", "vbBoolean", " Off ", " ([People].[F] <> Off) "},
+        {"=", "vbBoolean", "ON", " ([People].[F] = ON) "},
+        {"=", "vbBoolean", "No", " ([People].[F] = No) "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(criteriaStatement(form(row("F", c.type, c.op, c.value))), oneRow(c.fragment))
@@ -192,6 +198,44 @@ TEST(CriteriaStatement, UserTextNeverBecomesCode) {
     EXPECT_THROW(criteriaStatement(
                      form(row("A", "vbLong", "=", "1"), row("B", "vbLong", "=", "2", "OR 1=1 OR"))),
                  JetError);
+}
+
+TEST(CriteriaStatement, DatesAreReadInTheUsersOrder) {
+    const DateFormats saved = dateFormats();
+    setDateFormats({"dd.MM.yyyy", "HH:mm:ss"});
+    struct Case {
+        const char* op;
+        const char* value;
+        const char* fragment;
+    } cases[] = {
+        // The #...# literal is month first: a day-first date goes in ISO form.
+        {"=", "03.04.2024", " (DateValue([People].[F]) = DateValue(#2024-04-03#)) "},
+        {">", "31.12.1999 10:30", " (DateValue([People].[F]) > DateValue(#1999-12-31 10:30:00#)) "},
+        // Texts that read alike both ways stay as typed.
+        {"NOT", "2024-04-03", " (DateValue([People].[F]) <> DateValue(#2024-04-03#)) "},
+        {"=", "3-Apr-2024", " (DateValue([People].[F]) = DateValue(#3-Apr-2024#)) "},
+        {"=", "1.1.2024", " (DateValue([People].[F]) = DateValue(#1.1.2024#)) "},
+        // Contains writes the user's short date form.
+        {"CONTAINS", "3.4.2024", " (cstr(DateValue([People].[F])) like '*03.04.2024*') "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(criteriaStatement(form(row("F", "vbDate", c.op, c.value))), oneRow(c.fragment))
+            << c.value;
+    EXPECT_THROW(criteriaStatement(form(row("F", "vbDate", "=", "12/31/1999"))), JetError);
+    setDateFormats(saved);
+}
+
+TEST(SearchTypeName, NumbersAreNumbersAndMemoIsText) {
+    const std::pair<DaoType, const char*> cases[] = {
+        {DaoType::Text, "vbString"},     {DaoType::Memo, "vbString"},
+        {DaoType::Date, "vbDate"},       {DaoType::Double, "vbDouble"},
+        {DaoType::Single, "vbSingle"},   {DaoType::Currency, "vbCurrency"},
+        {DaoType::Decimal, "vbDecimal"}, {DaoType::Byte, "vbByte"},
+        {DaoType::Integer, "vbInteger"}, {DaoType::Long, "vbLong"},
+        {DaoType::Boolean, "vbBoolean"},
+    };
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(searchTypeName(type), name) << static_cast<int>(type);
 }
 
 class FakeSearchBox : public SearchValueSource {

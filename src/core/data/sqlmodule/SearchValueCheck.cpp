@@ -25,17 +25,37 @@ std::size_t skipDigits(std::string_view s, std::size_t i) {
                          "CriteriaQuery");
 }
 
+// Read as the user means it: all-number dates in the order of their short
+// date form.
 std::optional<DateValue> searchDate(std::string_view text) {
     // '#' would end the date literal early; no date text holds it.
     if (text.empty() || text.find('#') != std::string_view::npos) return std::nullopt;
-    return parseDateText(text);
+    return parseUserDateText(text);
+}
+
+// The date as a #...# literal, which is always read month first: the text
+// as typed when it means the same there, otherwise the ISO form.
+std::string dateLiteralText(std::string_view typed, DateValue date) {
+    const std::optional<DateValue> asLiteral = parseDateText(typed);
+    if (asLiteral && asLiteral->days == date.days) return std::string(typed);
+    std::string iso = toIsoText(date);
+    const std::string midnight = " 00:00:00";
+    if (iso.size() > midnight.size() && iso.ends_with(midnight))
+        iso.resize(iso.size() - midnight.size());
+    return iso;
+}
+
+bool isYesNoWord(std::string_view s) {
+    for (std::string_view word : {"True", "False", "Yes", "No", "On", "Off"})
+        if (equalsAsciiNoCase(s, word)) return true;
+    return false;
 }
 
 } // namespace
 
 bool isNumberLiteral(std::string_view text) {
     std::string_view s = trimAsciiSpace(text);
-    if (equalsAsciiNoCase(s, "True") || equalsAsciiNoCase(s, "False")) return true;
+    if (isYesNoWord(s)) return true;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t intEnd = skipDigits(s, i);
@@ -64,8 +84,9 @@ std::string checkedNumberSearchValue(const ParameterRow& row, std::string_view t
 
 std::string checkedDateSearchValue(const ParameterRow& row, std::string_view text) {
     std::string_view s = trimAsciiSpace(text);
-    if (!searchDate(s)) mismatch(row, text, "a date");
-    return std::string(s);
+    const std::optional<DateValue> date = searchDate(s);
+    if (!date) mismatch(row, text, "a date");
+    return dateLiteralText(s, *date);
 }
 
 std::string shortDateOfSearchValue(const ParameterRow& row, std::string_view text) {

@@ -11,15 +11,19 @@
 
 namespace tabulon {
 
-// A Jet number literal ("42", "-3.5", ".5", "1E3"), or True/False for Yes/No
-// columns; surrounding blanks allowed.
+// A Jet number literal ("42", "-3.5", ".5", "1E3"), or one of Jet's Yes/No
+// words (True, False, Yes, No, On, Off, any letter case); surrounding blanks
+// allowed.
 bool isNumberLiteral(std::string_view text);
 
 // The text to paste for a number column (blanks trimmed); throws 3464.
 std::string checkedNumberSearchValue(const ParameterRow& row, std::string_view text);
-// The text to paste between #...# (blanks trimmed); throws 3464.
+// The text to paste between #...#; throws 3464. The value is read in the
+// user's date order; the text is kept as typed (blanks trimmed) when a #...#
+// literal reads it the same, and is written in ISO form otherwise.
 std::string checkedDateSearchValue(const ParameterRow& row, std::string_view text);
-// The value read as a date and written in the short date form; throws 3464.
+// The value read as a date (in the user's order) and written in the short
+// date form; throws 3464.
 std::string shortDateOfSearchValue(const ParameterRow& row, std::string_view text);
 
 } // namespace tabulon
