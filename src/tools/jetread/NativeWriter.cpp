@@ -99,6 +99,10 @@ void NativeWriter::addRow(const std::vector<Cell>& cells) {
     st.reset();
 }
 
+void NativeWriter::discardRows(const SourceTable& table) {
+    engine::execSql(m_db, "DELETE FROM " + engine::quoteIdentifier(table.name), "DBEngine");
+}
+
 void NativeWriter::addQuery(const std::string& name, const std::string& sql) {
     engine::Statement st(m_db, "INSERT OR REPLACE INTO MSysQueries (Name, SQL) VALUES (?1, ?2)",
                          "DBEngine");
