@@ -76,6 +76,7 @@ TEST_F(JetRules, ComparisonsAndSumsUseJetsTypes) {
         {"SELECT A FROM Table1 WHERE G In (29932, 1)", "a"},
         {"SELECT A FROM Table1 WHERE G + 1 > 29932", "a"},
         {"SELECT A FROM Table1 WHERE G > '1/1/1980'", "a"},
+        {"SELECT A FROM Table1 WHERE G In (SELECT 29932 FROM Table1)", "a"},
         // A number against a text literal, or a date against a text that is
         // no date, is a type mismatch, not an empty answer.
         {"SELECT A FROM Table1 WHERE D = '222'", "", 3464},
@@ -94,6 +95,7 @@ TEST_F(JetRules, StatementsAccessUsersWrite) {
         {"SELECT A, Count(*) FROM Table1", "", 3122},
         {"SELECT I, Count(*) FROM Table1 GROUP BY I HAVING A <> ''", "", 3122},
         {"SELECT I, Count(*) FROM Table1 GROUP BY I ORDER BY I", "True|1;False|1"},
+        {"SELECT I, Count(*) FROM Table1 GROUP BY I ORDER BY A", "", 3122},
         {"SELECT Year(G), Count(*) FROM Table1 GROUP BY Year(G) ORDER BY Year(G)", "1974|1;1981|1"},
         {"SELECT X.A FROM Table1 AS X INNER JOIN Table1 AS Y ON X.C = Y.C WHERE A = 'a'", "", 3079},
         {"SELECT A FROM Table1 WHERE D > All (SELECT D FROM Table1 WHERE C = 0)", "abcdefg"},
