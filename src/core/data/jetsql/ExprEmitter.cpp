@@ -158,8 +158,10 @@ Emitted ExprEmitter::coerced(const Expr& e, Emitted v, CompareAs as) {
         return out;
     }
     if (e.kind == ExprKind::Number) {
-        double days = std::strtod(v.sql.c_str(), nullptr);
-        if (days > -657435.0 && days < 2958466.0) {
+        char* end = nullptr;
+        const double days = std::strtod(v.sql.c_str(), &end);
+        const bool whole = end && *end == '\0';
+        if (whole && days > -657435.0 && days < 2958466.0) {
             out.sql = quoteText(toIsoText(DateValue{days}));
             return out;
         }
