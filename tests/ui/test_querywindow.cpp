@@ -2,6 +2,7 @@
 // dialogs: opening databases, choosing tables, bringing fields into the form,
 // building and running the query, the answer grid and its count.
 #include "support/FakeServices.h"
+#include "support/ShortTableCopy.h"
 #include "support/UiFixture.h"
 
 #include "core/base/JetDate.h"
@@ -32,6 +33,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -164,6 +166,7 @@ private slots:
     void accessFileOpensThroughTheReader();
     void slowConversionShowsProgressThenOpens();
     void cancelledConversionKeepsNothing();
+    void accessFileWithoutItsQueriesSaysSoOnce();
     void recentListRanksPaths();
     void recentListHoldsOnlyWhatOpenedAndNeverBlocksTheOpen();
     void anotherProcessBesideTheOpenWindowsLosesNothing();
@@ -483,6 +486,23 @@ void QueryWindowTest::accessFileOpensThroughTheReader_data() {
     add("test2V2003.mdb", "MSP_PROJECTS", "PROJ_NAME", "Project1", "1  records");
     add("testV2000.mdb", "Table1", "A", "a", "2  records");
     add("testV2007.accdb", "Table1", "A", "a", "2  records");
+}
+
+void QueryWindowTest::accessFileWithoutItsQueriesSaysSoOnce() {
+    const QString helper = QStringLiteral(TABULON_BINARY_DIR "/tabulon-jetread");
+    const std::filesystem::path data(TABULON_TESTDATA_DIR);
+    if (!std::filesystem::exists(data)) QSKIP("the Access test data folder is absent");
+    if (!QFile::exists(helper)) QSKIP("the Access file reader is not built");
+    installAccessFileOpenerWithProgress(helper.toStdString());
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "noqueries.mdb";
+    QVERIFY(
+        fixture::copyClaimingRows(data / "queryTestV2000.mdb", file, fixture::kShortQueryTable));
+    for (int round = 0; round < 2; ++round)
+        openByFileBox(QString::fromStdString(file.string()));
+    QCOMPARE(m_fake->messages.size(), 1);
+    QVERIFY(m_fake->messages[0].text.contains("stored queries"));
+    QVERIFY(child<Grid>("tblGrid")->Rows() > 2); // the tables are listed all the same
 }
 
 void QueryWindowTest::accessFileOpensThroughTheReader() {

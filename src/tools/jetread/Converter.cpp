@@ -84,6 +84,12 @@ std::map<unsigned long, std::vector<jetfile::QueryRow>> readQueryRows(AccessSour
     return out;
 }
 
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
+}
+
 std::string modifiedText(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
@@ -101,7 +107,7 @@ void convertAccessFile(const std::string& input, const std::string& output,
 
     std::vector<SourceTable> tables;
     long long total = 0;
-    std::string unread, linked;
+    std::string unread, linked, unreadTables, unreadQueries;
     for (const auto& object : catalog) {
         if (object.mdbType == MDB_LINKED_TABLE)
             linked += (linked.empty() ? "" : "; ") + object.name;
@@ -118,18 +124,36 @@ void convertAccessFile(const std::string& input, const std::string& output,
                 unread += "[" + table.name + "].[" + c.name + "]: " + c.unreadable + "\n";
         writer.beginTable(table);
         long long done = 0;
-        source.readRows(table, [&](const std::vector<Cell>& cells) {
-            writer.addRow(cells);
-            if (++done % kProgressEvery == 0 && progress.rows) progress.rows(table.name, done);
-        });
+        try {
+            source.readRows(table, [&](const std::vector<Cell>& cells) {
+                writer.addRow(cells);
+                if (++done % kProgressEvery == 0 && progress.rows) progress.rows(table.name, done);
+            });
+        } catch (const JetError& e) {
+            // A table libmdb reads short costs that table only: the copy
+            // keeps it empty and names it, and the engine refuses to use it.
+            if (e.code() != JetErrorCode::CannotOpenDatabase) throw;
+            writer.discardRows(table);
+            unreadTables += table.name + "\t" + oneLine(e.description()) + "\n";
+        }
         if (progress.rows) progress.rows(table.name, done);
     }
 
     bool hasQueryTable = std::any_of(catalog.begin(), catalog.end(), [](const SourceObject& o) {
         return o.mdbType == MDB_TABLE && sameName(o.name, "MSysQueries");
     });
+    std::map<unsigned long, std::vector<jetfile::QueryRow>> rows;
     if (hasQueryTable) {
-        auto rows = readQueryRows(source);
+        try {
+            rows = readQueryRows(source);
+        } catch (const JetError& e) {
+            // Without its query table the file's tables are still worth having.
+            if (e.code() != JetErrorCode::CannotOpenDatabase) throw;
+            unreadQueries = oneLine(e.description());
+            hasQueryTable = false;
+        }
+    }
+    if (hasQueryTable) {
         for (const auto& object : catalog) {
             if (object.mdbType != MDB_QUERY) continue;
             auto it = rows.find(object.id);
@@ -150,6 +174,8 @@ void convertAccessFile(const std::string& input, const std::string& output,
     writer.setProperty("SourceModified", modifiedText(input));
     if (!unread.empty()) writer.setProperty("UnreadColumns", unread);
     if (!linked.empty()) writer.setProperty("LinkedTables", linked);
+    if (!unreadTables.empty()) writer.setProperty("UnreadTables", unreadTables);
+    if (!unreadQueries.empty()) writer.setProperty("UnreadQueries", unreadQueries);
     writer.commit();
 }
 

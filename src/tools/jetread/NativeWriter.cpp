@@ -2,6 +2,7 @@
 
 #include "core/base/JetError.h"
 #include "core/data/engine/SqliteSupport.h"
+#include "core/data/jetsql/SqlText.h"
 
 #include <sqlite3.h>
 
@@ -69,6 +70,11 @@ void NativeWriter::beginTable(const SourceTable& table) {
         create += ")";
     }
     engine::execSql(m_db, create + ")", "DBEngine");
+    for (size_t i = 0; i < table.columns.size(); ++i)
+        if (table.columns[i].type.autoNumber &&
+            !(autoNumberKey && table.primaryKey[0] == static_cast<int>(i)))
+            engine::execSql(m_db, jetsql::counterNumberingSql(table.name, table.columns[i].name),
+                            "DBEngine");
     m_insert = std::make_unique<engine::Statement>(m_db, insert + ")", "DBEngine");
 }
 
@@ -97,6 +103,10 @@ void NativeWriter::addRow(const std::vector<Cell>& cells) {
     }
     st.step();
     st.reset();
+}
+
+void NativeWriter::discardRows(const SourceTable& table) {
+    engine::execSql(m_db, "DELETE FROM " + engine::quoteIdentifier(table.name), "DBEngine");
 }
 
 void NativeWriter::addQuery(const std::string& name, const std::string& sql) {

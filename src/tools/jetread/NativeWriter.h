@@ -26,6 +26,8 @@ public:
 
     void beginTable(const SourceTable& table);
     void addRow(const std::vector<Cell>& cells);
+    // Empties a table whose rows could not all be read.
+    void discardRows(const SourceTable& table);
 
     void addQuery(const std::string& name, const std::string& sql);
     void addDocument(const std::string& name, const std::string& container);

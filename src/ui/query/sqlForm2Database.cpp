@@ -25,12 +25,25 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <set>
+#include <string>
+
 namespace tabulon::ui {
 
 namespace {
 
 bool hasFolder(const QString& path) {
     return path.contains('\\') || path.contains('/');
+}
+
+// What a copy of an Access file lacks (its stored queries, a table not read
+// whole) is said once per file in a session, not at every table listing.
+void tellMissingParts(engine::Database& db) {
+    static std::set<std::string> told;
+    const std::string missing = db.MissingParts();
+    if (missing.empty() || !told.insert(db.Name()).second) return;
+    services().message(QString::fromStdString(missing), programTitle(), MessageIcon::Information,
+                       MessageButtons::Ok);
 }
 
 } // namespace
@@ -132,6 +145,7 @@ void sqlForm2::getfileBtn_Click() {
 
 void sqlForm2::buildTblLst() {
     g_database = engine::DBEngine::OpenDatabase(m_filename0->text().toStdString());
+    tellMissingParts(*g_database);
     m_tblGrid->SetRows(2);
     m_tblGrid->Clear();
     try {

@@ -31,6 +31,11 @@ TEST(RoundTrip, PrintedStatementsParseBackToTheSameTree) {
         "UPDATE T SET a = a + 1, T.b = Null WHERE c = 3",
         "DELETE T.* FROM T WHERE a = 1",
         "DELETE * FROM T",
+        "SELECT a FROM T WHERE a > All (SELECT b FROM U) OR a = Some (SELECT b FROM U) OR a <> "
+        "Any (SELECT b FROM U)",
+        "UPDATE T AS x INNER JOIN (U LEFT JOIN V ON U.k = V.k) ON x.k = U.k SET x.a = U.b "
+        "WHERE V.c = 1",
+        "DELETE T.* FROM T INNER JOIN U ON T.k = U.k WHERE U.b = 2",
         "CREATE TABLE T (ID COUNTER CONSTRAINT pk PRIMARY KEY, Name TEXT(50) NOT NULL UNIQUE, "
         "Price DECIMAL(10, 2), CONSTRAINT u UNIQUE (Name, Price))",
         "CREATE UNIQUE INDEX i ON T (a DESC, b) WITH PRIMARY",

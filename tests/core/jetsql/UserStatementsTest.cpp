@@ -130,7 +130,11 @@ TEST(UserStatements, ActionsAndDdlTranslate) {
          R"(CREATE TABLE "Tags" ("TagID" INTEGER PRIMARY KEY AUTOINCREMENT, "Tag" TEXT(20) )"
          R"(COLLATE NOCASE))"},
         {"CREATE TABLE Log (N COUNTER, Msg TEXT(20) PRIMARY KEY)",
-         R"(CREATE TABLE "Log" ("N" COUNTER, "Msg" TEXT(20) COLLATE NOCASE PRIMARY KEY))"},
+         R"(CREATE TABLE "Log" ("N" COUNTER, "Msg" TEXT(20) COLLATE NOCASE PRIMARY KEY);)"
+         "\n"
+         R"(CREATE TRIGGER "Tabulon counter Log.N" AFTER INSERT ON "Log" WHEN NEW."N" IS NULL )"
+         R"(BEGIN UPDATE "Log" SET "N" = (SELECT coalesce(max("N"), 0) + 1 FROM "Log") )"
+         R"(WHERE rowid = NEW.rowid; END)"},
         {"CREATE UNIQUE INDEX ixName ON people (name DESC, Age)",
          R"(CREATE UNIQUE INDEX "ixName" ON "People" ("Name" DESC, "Age"))"},
         {"DROP INDEX ixName ON People", R"(DROP INDEX "ixName")"},

@@ -101,9 +101,17 @@ TEST_F(ConversionTest, Numbers) {
         {"jet_isdate('2024-02-30')", "0"},
         {"jet_isdate('Feb 29, 2024')", "-1"},
         {"jet_isdate(12)", "0"},
+        // Partition: the ranges of VBA's own examples, padded to the width of stop + 1.
+        {"jet_partition(-5, 0, 99, 5)", "'   : -1'"},
+        {"jet_partition(3, 0, 99, 5)", "'  0:  4'"},
+        {"jet_partition(97, 0, 99, 5)", "' 95: 99'"},
+        {"jet_partition(150, 0, 99, 5)", "'100:   '"},
+        {"jet_partition(1005, 100, 1010, 20)", "'1000:1010'"},
+        {"jet_partition(100, 0, 1000, 1)", "' 100: 100'"},
+        {"jet_partition(NULL, 0, 10, 2)", "NULL"},
     });
-    for (const char* expression :
-         {"jet_sqr(-1)", "jet_log(0)", "jet_exp(1000)", "jet_round(1, -1)"})
+    for (const char* expression : {"jet_sqr(-1)", "jet_log(0)", "jet_exp(1000)", "jet_round(1, -1)",
+                                   "jet_partition(1, 5, 5, 1)"})
         EXPECT_EQ(eval(expression).rfind("error: 3464:", 0), 0u) << expression;
     const std::string r = eval("jet_rnd()");
     EXPECT_GE(std::stod(r), 0.0);

@@ -134,4 +134,26 @@ void setProperty(sqlite3* db, std::string_view name, std::string_view value) {
     stmt.step();
 }
 
+std::string property(sqlite3* db, std::string_view name) {
+    if (!tableExists(db, kProperties)) return {};
+    Statement stmt(db, "SELECT Value FROM MSysDbProperties WHERE Name = ?1");
+    stmt.bindText(1, name);
+    return stmt.step() ? stmt.columnText(0) : std::string();
+}
+
+std::vector<UnreadTable> unreadTables(sqlite3* db) {
+    std::vector<UnreadTable> out;
+    const std::string text = property(db, kUnreadTables);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) out.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace tabulon::engine::catalog

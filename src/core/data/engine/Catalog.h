@@ -45,5 +45,18 @@ std::vector<std::string> readDeniedTables(sqlite3* db);
 void setReadDenied(sqlite3* db, std::string_view table, bool denied);
 
 void setProperty(sqlite3* db, std::string_view name, std::string_view value);
+// Empty when the property or the catalog table is absent.
+std::string property(sqlite3* db, std::string_view name);
+
+// A copy of an Access file names the tables it could not read whole
+// (property UnreadTables, one "name<TAB>why" a line) and says why its stored
+// queries are missing (UnreadQueries).
+inline constexpr std::string_view kUnreadTables = "UnreadTables";
+inline constexpr std::string_view kUnreadQueries = "UnreadQueries";
+struct UnreadTable {
+    std::string name;
+    std::string reason;
+};
+std::vector<UnreadTable> unreadTables(sqlite3* db);
 
 } // namespace tabulon::engine::catalog

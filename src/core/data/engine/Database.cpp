@@ -88,6 +88,15 @@ void Database::Impl::releaseCursors() {
 void Database::Impl::checkReadable(const std::vector<std::string>& tables,
                                    const char* source) const {
     if (tables.empty()) return;
+    if (accessCopy)
+        for (const auto& unread : catalog::unreadTables(db))
+            for (const auto& table : tables)
+                if (equalsNoCase(table, unread.name))
+                    throw JetError(JetErrorCode::CannotOpenDatabase,
+                                   "The table '" + unread.name +
+                                       "' could not be read whole from the Access file (" +
+                                       unread.reason + "). The file's other tables can be used.",
+                                   source);
     std::vector<std::string> denied = catalog::readDeniedTables(db);
     denied.emplace_back(catalog::kAces);
     for (const auto& table : tables)
@@ -113,6 +122,20 @@ const std::string& Database::Name() const {
 
 bool Database::ReadOnly() const {
     return m->accessCopy || m->openedReadOnly;
+}
+
+std::string Database::MissingParts() const {
+    m->requireOpen("Database");
+    if (!m->accessCopy) return {};
+    std::string out;
+    const std::string queries = catalog::property(m->db, catalog::kUnreadQueries);
+    if (!queries.empty())
+        out += "The stored queries of this file could not be read (" + queries +
+               "); its tables can still be used.\n";
+    for (const auto& t : catalog::unreadTables(m->db))
+        out += "Table '" + t.name + "' could not be read whole (" + t.reason +
+               "); using it gives error 3049.\n";
+    return out;
 }
 
 namespace {

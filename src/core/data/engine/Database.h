@@ -91,6 +91,11 @@ public:
     // Documents of the containers other than Tables (forms, modules, ...).
     void AddDocument(const std::string& container, const std::string& name);
 
+    // What a copy of an Access file lacks, in a few plain lines: stored
+    // queries that could not be read, tables not read whole. Empty when
+    // nothing is missing or the database is native.
+    std::string MissingParts() const;
+
     // Marks a table as unreadable (3112 on any read) or readable again.
     void SetReadDenied(const std::string& table, bool denied);
 

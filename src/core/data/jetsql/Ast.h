@@ -153,6 +153,7 @@ struct Statement {
     std::vector<Assignment> assignments;      // Update
     ExprPtr where;                            // Update, Delete
     std::string deleteQualifier;              // "T" in DELETE T.* FROM T
+    std::unique_ptr<SelectCore> joined;       // Update, Delete over a join: its one source
     bool deleteStar = false;
     std::vector<ColumnDef> columnDefs;        // CreateTable, AlterAdd
     std::vector<TableConstraint> constraints; // CreateTable

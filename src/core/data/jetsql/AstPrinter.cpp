@@ -173,7 +173,7 @@ std::string toJet(const Statement& s) {
         if (s.select) return out + " " + toJet(*s.select);
         return out + " VALUES (" + list(s.values[0]) + ")";
     case StatementType::Update:
-        out += "UPDATE " + bracket(s.table) + " SET ";
+        out += "UPDATE " + (s.joined ? toJet(*s.joined->from[0]) : bracket(s.table)) + " SET ";
         for (std::size_t i = 0; i < s.assignments.size(); ++i) {
             const auto& a = s.assignments[i];
             out += (i ? ", " : "") + bracket(a.target[0]);
@@ -186,7 +186,7 @@ std::string toJet(const Statement& s) {
         out += "DELETE ";
         if (s.deleteStar) out += "* ";
         if (!s.deleteQualifier.empty()) out += bracket(s.deleteQualifier) + ".* ";
-        out += "FROM " + bracket(s.table);
+        out += "FROM " + (s.joined ? toJet(*s.joined->from[0]) : bracket(s.table));
         if (s.where) out += " WHERE " + toJet(*s.where);
         return out;
     case StatementType::CreateTable: {

@@ -117,6 +117,10 @@ Translation createTable(EmitContext& ctx, std::string_view sql, const Statement&
     Translation t;
     t.kind = StatementKind::CreateTable;
     t.sql = "CREATE TABLE " + quoteIdentifier(st.table) + " (" + body + ")";
+    for (const auto& c : st.columnDefs)
+        if (&c != autoKey &&
+            typeOfDefinition(sql, c, JetErrorCode::SyntaxErrorInFieldDefinition).autoNumber)
+            t.sql += ";\n" + counterNumberingSql(st.table, c.name);
     ctx.noteWritten(st.table);
     return t;
 }
@@ -164,6 +168,13 @@ Translation emitDdl(EmitContext& ctx, std::string_view sql, const Statement& st)
         t.kind = StatementKind::AlterTable;
         t.sql = "ALTER TABLE " + quoteIdentifier(table.name) + " ADD COLUMN " +
                 columnSql(sql, c, JetErrorCode::SyntaxErrorInAlterTable, false);
+        if (typeOfDefinition(sql, c, JetErrorCode::SyntaxErrorInAlterTable).autoNumber) {
+            // Jet numbers the rows already there, in their order.
+            const std::string tq = quoteIdentifier(table.name), cq = quoteIdentifier(c.name);
+            t.sql += ";\nUPDATE " + tq + " SET " + cq + " = (SELECT count(*) FROM " + tq +
+                     " AS o WHERE o.rowid <= " + tq + ".rowid);\n" +
+                     counterNumberingSql(table.name, c.name);
+        }
         return t;
     }
     case StatementType::AlterDrop: {

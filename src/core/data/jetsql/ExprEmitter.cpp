@@ -161,8 +161,10 @@ Emitted ExprEmitter::coerced(const Expr& e, Emitted v, CompareAs as) {
         return out;
     }
     if (e.kind == ExprKind::Number) {
-        double days = std::strtod(v.sql.c_str(), nullptr);
-        if (days > -657435.0 && days < 2958466.0) {
+        char* end = nullptr;
+        const double days = std::strtod(v.sql.c_str(), &end);
+        const bool whole = end && *end == '\0';
+        if (whole && days > -657435.0 && days < 2958466.0) {
             out.sql = quoteText(toIsoText(DateValue{days}));
             return out;
         }
@@ -358,8 +360,19 @@ Emitted ExprEmitter::predicate(const Expr& e) {
         SelectResult sub = emitSelect(m_ctx, m_sql, *e.subquery, &m_scope, false);
         if (sub.columns.size() != 1)
             fail(e, "A subquery used with In must return exactly one field");
-        bool plain = isKnownNonText(v.type) && isKnownNonText(sub.columns[0].type);
-        out.sql = (plain ? atomic(asValue(v)) : collated(v)) + " " + no + "IN (" + sub.sql + ")";
+        Emitted item;
+        item.type = sub.columns[0].type;
+        const CompareAs as = rule(*e.args[0], v, e, item);
+        std::string list = sub.sql;
+        if (as == CompareAs::Date && !isDate(item.type) && isDate(v.type)) {
+            // Numbers from the subquery are day counts.
+            const std::string alias = quoteIdentifier("Tabulon in");
+            list = "SELECT jet_cdate(" + alias + "." + quoteIdentifier(sub.columns[0].name) +
+                   ") FROM (" + sub.sql + ") AS " + alias;
+        }
+        Emitted value = isDate(v.type) ? v : coerced(*e.args[0], v, as);
+        out.sql = (as == CompareAs::Text ? collated(value) : atomic(asValue(value))) + " " + no +
+                  "IN (" + list + ")";
         return out;
     }
     default:

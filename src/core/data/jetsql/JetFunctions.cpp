@@ -67,6 +67,7 @@ constexpr std::array kFunctions = {
     JetFunction{"Sgn", "jet_sgn", 1, 1, F::Function, R::Long},
     JetFunction{"Sqr", "jet_sqr", 1, 1, F::Function, R::Double},
     JetFunction{"Round", "jet_round", 1, 2, F::Function, R::Same},
+    JetFunction{"Partition", "jet_partition", 4, 4, F::Function, R::Text},
     JetFunction{"Exp", "jet_exp", 1, 1, F::Function, R::Double},
     JetFunction{"Log", "jet_log", 1, 1, F::Function, R::Double},
     JetFunction{"Sin", "jet_sin", 1, 1, F::Function, R::Double},

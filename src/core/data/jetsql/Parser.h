@@ -61,6 +61,8 @@ private:
     ExprPtr nameOrCall();
     ExprPtr predicateTail(ExprPtr left);
     ExprPtr quantifiedOrConcatenation();
+    bool atJoinedTarget() const;
+    void joinedTarget(Statement& st);
     std::vector<ExprPtr> callArguments(Expr& call);
 
     // select

@@ -106,14 +106,32 @@ void Parser::insertStatement(Statement& st) {
     }
 }
 
+// UPDATE A INNER JOIN B ON ... SET, DELETE A.* FROM A INNER JOIN B ON ...:
+// a join word within the next few tokens (after a name and its alias).
+bool Parser::atJoinedTarget() const {
+    if (atSymbol("(")) return true;
+    for (std::size_t ahead = 1; ahead <= 3; ++ahead)
+        if (atWord("Inner", ahead) || atWord("Left", ahead) || atWord("Right", ahead)) return true;
+    return false;
+}
+
+void Parser::joinedTarget(Statement& st) {
+    st.joined = std::make_unique<SelectCore>();
+    st.joined->pos = peek().pos;
+    st.joined->from.push_back(joinedSource(0));
+}
+
 void Parser::updateStatement(Statement& st) {
     constexpr auto code = JetErrorCode::SyntaxErrorInUpdate;
     st.type = StatementType::Update;
     next();
     st.tablePos = peek().pos;
-    st.table = name(code, "a table name");
-    if (atWord("Inner") || atWord("Left") || atWord("Right") || atSymbol(","))
-        fail(code, "UPDATE over a join is not supported");
+    if (atJoinedTarget()) {
+        joinedTarget(st);
+    } else {
+        st.table = name(code, "a table name");
+    }
+    if (atSymbol(",")) fail(code, "UPDATE takes one table or one join, not a list");
     expectWord("Set", code);
     do {
         Assignment a;
@@ -140,9 +158,16 @@ void Parser::deleteStatement(Statement& st) {
     }
     expectWord("From", JetErrorCode::SyntaxErrorInFrom);
     st.tablePos = peek().pos;
-    st.table = name(JetErrorCode::SyntaxErrorInFrom, "a table name");
-    if (atWord("Inner") || atWord("Left") || atWord("Right") || atSymbol(","))
-        fail(JetErrorCode::SyntaxErrorInFrom, "DELETE over a join is not supported");
+    if (atJoinedTarget()) {
+        joinedTarget(st);
+        if (st.deleteQualifier.empty())
+            fail(JetErrorCode::SyntaxErrorInFrom,
+                 "DELETE over a join must name the table to delete from, as DELETE T.* FROM ...");
+    } else {
+        st.table = name(JetErrorCode::SyntaxErrorInFrom, "a table name");
+    }
+    if (atSymbol(","))
+        fail(JetErrorCode::SyntaxErrorInFrom, "DELETE takes one table or one join, not a list");
     if (acceptWord("Where")) st.where = clauseExpression();
     if (!atStatementEnd())
         fail(JetErrorCode::SyntaxErrorInFrom, "unexpected text after the table name");

@@ -39,6 +39,7 @@ struct CoreResult {
     std::string tail; // FROM ... HAVING, kept when rows may not be updated
     std::string fromSql;
     std::string baseTable;
+    bool grouped = false; // aggregate or GROUP BY: ORDER BY may sort by groups only
 };
 
 // "SumOfPrice": Jet's name for an aggregate of one field.
@@ -103,7 +104,8 @@ public:
             r.items.push_back(std::move(out));
         }
         nameDuplicates(r.items, core);
-        if (aggregate || !core.groupBy.empty()) {
+        r.grouped = aggregate || !core.groupBy.empty();
+        if (r.grouped) {
             GroupingCheck grouping(m_sql, *r.scope, core.groupBy);
             for (const auto& item : core.items)
                 if (item.expr->kind != ExprKind::Star) grouping.check(*item.expr);
@@ -340,7 +342,9 @@ SelectResult emitSelect(EmitContext& ctx, std::string_view sql, const SelectStat
         CoreResult& c = cores[0];
         std::string order;
         ExprEmitter ex(ctx, sql, *c.scope);
+        GroupingCheck grouping(sql, *c.scope, select.cores[0].groupBy);
         for (const auto& item : select.orderBy) {
+            if (c.grouped) grouping.check(*item.expr);
             // Jet sorts by a constant as by nothing; SQLite would read 1 as a column number.
             if (isConstant(*item.expr)) continue;
             order += order.empty() ? " ORDER BY " : ", ";

@@ -49,4 +49,13 @@ std::string operand(const std::string& sql) {
     return isAtomic(sql) ? sql : "(" + sql + ")";
 }
 
+std::string counterNumberingSql(std::string_view table, std::string_view column) {
+    const std::string t = quoteIdentifier(table), c = quoteIdentifier(column);
+    const std::string trigger =
+        quoteIdentifier("Tabulon counter " + std::string(table) + "." + std::string(column));
+    return "CREATE TRIGGER " + trigger + " AFTER INSERT ON " + t + " WHEN NEW." + c +
+           " IS NULL BEGIN UPDATE " + t + " SET " + c + " = (SELECT coalesce(max(" + c +
+           "), 0) + 1 FROM " + t + ") WHERE rowid = NEW.rowid; END";
+}
+
 } // namespace tabulon::jetsql

@@ -124,7 +124,91 @@ Translation insert(EmitContext& ctx, std::string_view sql, const Statement& st) 
     return t;
 }
 
+// Access runs UPDATE and DELETE over a join: each row of the target table
+// that the join matches is changed once, and no other table is touched.
+struct JoinedTarget {
+    Scope scope;
+    std::string from;
+    std::size_t target = 0; // index of the target in scope.sources
+    SchemaTable table;
+    const ScopeSource& source() const { return scope.sources[target]; }
+};
+
+JoinedTarget joinedTarget(EmitContext& ctx, std::string_view sql, const Statement& st,
+                          const std::string& targetName, JetErrorCode code) {
+    JoinedTarget j;
+    j.from = emitFrom(ctx, sql, *st.joined, j.scope);
+    const ScopeSource* s = findSource(j.scope, targetName);
+    if (!s || s->table.empty() || !s->hasRowid)
+        throwAt(code, sql, st.tablePos, "'" + targetName + "' is not a table of the join");
+    j.target = static_cast<std::size_t>(s - j.scope.sources.data());
+    j.table = *ctx.schema().findTable(s->table);
+    ctx.noteWritten(j.table.name);
+    return j;
+}
+
+// The table an assignment sets: its qualifier, else the one source that has
+// the field.
+std::string assignedSource(const Scope& scope, std::string_view sql, const Statement& st,
+                           const Assignment& a) {
+    if (a.target.size() == 2) return a.target[0];
+    auto r = resolveName(scope, a.target, sql, st.tablePos);
+    if (!r || !r->source)
+        throwAt(JetErrorCode::SyntaxErrorInUpdate, sql, st.tablePos,
+                "Unknown field '" + a.target.back() + "' in UPDATE");
+    return r->source->name;
+}
+
+Translation updateJoined(EmitContext& ctx, std::string_view sql, const Statement& st) {
+    constexpr auto code = JetErrorCode::SyntaxErrorInUpdate;
+    Scope probe;
+    emitFrom(ctx, sql, *st.joined, probe);
+    const std::string targetName = assignedSource(probe, sql, st, st.assignments[0]);
+    for (const auto& a : st.assignments)
+        if (!equalsNoCase(assignedSource(probe, sql, st, a), targetName))
+            throwAt(code, sql, st.tablePos,
+                    "UPDATE over a join can set the fields of one table only, here '" + targetName +
+                        "'");
+    JoinedTarget j = joinedTarget(ctx, sql, st, targetName, code);
+    ExprEmitter ex(ctx, sql, j.scope);
+    const std::string alias = quoteIdentifier("Tabulon target");
+    std::string columns, values;
+    for (std::size_t i = 0; i < st.assignments.size(); ++i) {
+        const auto& a = st.assignments[i];
+        const SchemaColumn* c = findColumn(j.table, a.target.back());
+        if (!c)
+            throwAt(code, sql, st.tablePos, "Unknown field '" + a.target.back() + "' in UPDATE");
+        columns += (i ? ", " : "") + quoteIdentifier(c->name);
+        values += (i ? ", " : "") + valueFor(ex, sql, *a.value, c);
+    }
+    // SQLite's UPDATE ... FROM hides the joined tables' rowids, so the
+    // matching rows are found by subqueries; the first match gives the values.
+    const std::string targetRowid = quoteIdentifier(j.source().sqlName) + ".rowid";
+    const std::string where = st.where ? " AND (" + ex.emit(*st.where).sql + ")" : "";
+    Translation t;
+    t.kind = StatementKind::Update;
+    t.sql = "UPDATE " + quoteIdentifier(j.table.name) + " AS " + alias + " SET (" + columns +
+            ") = (SELECT " + values + " FROM " + j.from + " WHERE " + targetRowid + " = " + alias +
+            ".rowid" + where + " LIMIT 1) WHERE " + alias + ".rowid IN (SELECT " + targetRowid +
+            " FROM " + j.from + " WHERE 1" + where + ")";
+    return t;
+}
+
+Translation removeJoined(EmitContext& ctx, std::string_view sql, const Statement& st) {
+    JoinedTarget j =
+        joinedTarget(ctx, sql, st, st.deleteQualifier, JetErrorCode::SyntaxErrorInFrom);
+    ExprEmitter ex(ctx, sql, j.scope);
+    Translation t;
+    t.kind = StatementKind::Delete;
+    t.sql = "DELETE FROM " + quoteIdentifier(j.table.name) + " WHERE rowid IN (SELECT " +
+            quoteIdentifier(j.source().sqlName) + ".rowid FROM " + j.from;
+    if (st.where) t.sql += " WHERE " + ex.emit(*st.where).sql;
+    t.sql += ")";
+    return t;
+}
+
 Translation update(EmitContext& ctx, std::string_view sql, const Statement& st) {
+    if (st.joined) return updateJoined(ctx, sql, st);
     constexpr auto code = JetErrorCode::SyntaxErrorInUpdate;
     SchemaTable table = targetTable(ctx, sql, st);
     ctx.noteRead(table.name);
@@ -150,6 +234,7 @@ Translation update(EmitContext& ctx, std::string_view sql, const Statement& st) 
 }
 
 Translation remove(EmitContext& ctx, std::string_view sql, const Statement& st) {
+    if (st.joined) return removeJoined(ctx, sql, st);
     SchemaTable table = targetTable(ctx, sql, st);
     ctx.noteRead(table.name);
     if (!st.deleteQualifier.empty() && !equalsNoCase(st.deleteQualifier, table.name))

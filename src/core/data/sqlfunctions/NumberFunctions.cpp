@@ -2,6 +2,7 @@
 // argument's type (Int, Fix, Abs, Round), so Int(7) is 7, not 7.0.
 #include "core/data/sqlfunctions/SqlCall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -115,7 +116,37 @@ void rnd(const Call& c) {
     c.setDouble(last);
 }
 
+// Partition(number, start, stop, interval): "lower:upper" of the range that
+// holds number, both sides padded with leading spaces to the width of
+// stop + 1 so that the texts sort as the ranges do.
+void partition(const Call& c) {
+    if (c.anyNull()) return c.setNull();
+    auto whole = [&](int i) { return static_cast<long long>(std::nearbyint(c.number(i))); };
+    const long long n = whole(0), start = whole(1), stop = whole(2), interval = whole(3);
+    if (start < 0 || stop <= start || interval < 1)
+        mismatch("Partition needs start of 0 or more, stop greater than start and an interval "
+                 "of 1 or more");
+    const std::size_t width = std::to_string(stop + 1).size();
+    auto padded = [&](std::string s) {
+        return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+    };
+    std::string lower, upper;
+    if (n < start) {
+        upper = std::to_string(start - 1);
+    } else if (n > stop) {
+        lower = std::to_string(stop + 1);
+    } else if (interval == 1) {
+        lower = upper = std::to_string(n);
+    } else {
+        const long long low = start + (n - start) / interval * interval;
+        lower = std::to_string(low);
+        upper = std::to_string(std::min(low + interval - 1, stop));
+    }
+    c.setText(padded(lower) + ":" + padded(upper));
+}
+
 constexpr ScalarFunction kNumberFunctions[] = {
+    {"jet_partition", 4, 4, partition},
     {"jet_int", 1, 1, wholePart<floorOf>},
     {"jet_fix", 1, 1, wholePart<truncOf>},
     {"jet_abs", 1, 1, absolute},
