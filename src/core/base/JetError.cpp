@@ -28,12 +28,15 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::ReadOnly, "Cannot update: the database or object is read-only."},
     Entry{JetErrorCode::NotValidPassword,
           "The file is encrypted or protected by a password, which Tabulon cannot read:"},
+    Entry{JetErrorCode::NoPermission,
+          "You do not have the necessary permissions to change this object:"},
     Entry{JetErrorCode::DiskError, "Disk or file system error:"},
     Entry{JetErrorCode::InvalidPath, "Not a valid path:"},
     Entry{JetErrorCode::FileInUse, "The file is in use by another program:"},
     Entry{JetErrorCode::CannotOpenDatabase,
           "The file looks damaged or is not a database Tabulon can read:"},
     Entry{JetErrorCode::CannotOpenFile, "The file cannot be opened (check its permissions):"},
+    Entry{JetErrorCode::CannotExecuteSelect, "Cannot execute a select query:"},
     Entry{JetErrorCode::TooFewParameters, "Too few parameters. Expected"},
     Entry{JetErrorCode::DuplicateOutputAlias, "Duplicate output name:"},
     Entry{JetErrorCode::SyntaxErrorInExpression, "Syntax error in query expression:"},
@@ -51,6 +54,7 @@ constexpr std::array kTexts = {
           "punctuation:"},
     Entry{JetErrorCode::NoReadPermission, "You have no permission to read this table:"},
     Entry{JetErrorCode::FieldTooSmall, "The field is too small for the data:"},
+    Entry{JetErrorCode::FieldCannotBeUpdated, "Field cannot be updated:"},
     Entry{JetErrorCode::RecordDeleted, "The record has been deleted."},
     Entry{JetErrorCode::CurrentlyLocked,
           "Could not update: the database is locked by another user or program. Try again later."},
@@ -68,6 +72,7 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::NotUpdatable, "The operation must use an updatable query:"},
     Entry{JetErrorCode::DataTypeMismatch, "Data type mismatch:"},
     Entry{JetErrorCode::QueryTooComplex, "Query is too complex:"},
+    Entry{JetErrorCode::ObjectInvalid, "Object invalid or no longer set:"},
     Entry{JetErrorCode::Cancelled, "The action was cancelled."},
 };
 
@@ -77,6 +82,12 @@ std::string_view describe(JetErrorCode code) {
     for (const auto& e : kTexts)
         if (e.code == code) return e.text;
     return "Engine error:";
+}
+
+std::optional<JetErrorCode> jetErrorCodeOf(int number) {
+    for (const auto& e : kTexts)
+        if (static_cast<int>(e.code) == number) return e.code;
+    return std::nullopt;
 }
 
 JetError::JetError(JetErrorCode code, std::string description, std::string source)

@@ -3,6 +3,7 @@
 // Tabulon's own words. One enum, one table of texts, as SQLite does it.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,12 +21,14 @@ enum class JetErrorCode : int {
     FileNotFound = 3024,
     ReadOnly = 3027,
     NotValidPassword = 3031,
+    NoPermission = 3033, // no permission to change the object
     DiskError = 3043,
     InvalidPath = 3044,
     FileInUse = 3045,
     CannotOpenDatabase = 3049, // damaged, or not a database Tabulon can read
     CannotOpenFile = 3051,
     TooFewParameters = 3061,
+    CannotExecuteSelect = 3065,
     DuplicateOutputAlias = 3063,
     SyntaxErrorInExpression = 3075, // "missing operator in query expression"
     InputTableNotFound = 3078,
@@ -39,6 +42,7 @@ enum class JetErrorCode : int {
     ReservedWordOrPunctuation = 3141,
     NoReadPermission = 3112,
     FieldTooSmall = 3163,
+    FieldCannotBeUpdated = 3164,
     RecordDeleted = 3167,
     CurrentlyLocked = 3218,
     InvalidOperation = 3219,
@@ -56,11 +60,15 @@ enum class JetErrorCode : int {
     Cancelled = 3426,
     SyntaxErrorInDropStatement = 3295,
     QueryTooComplex = 3360,
+    ObjectInvalid = 3420, // object invalid or no longer set (closed)
     InternalError = 3000,
 };
 
 // The engine's own description of a code, without details.
 std::string_view describe(JetErrorCode code);
+
+// The code for a Jet number, when the engine knows that number.
+std::optional<JetErrorCode> jetErrorCodeOf(int number);
 
 class JetError : public std::runtime_error {
 public:

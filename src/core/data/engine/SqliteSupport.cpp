@@ -17,7 +17,7 @@ bool splitJetPrefix(std::string_view message, int& number, std::string_view& res
         if (!std::isdigit(static_cast<unsigned char>(message[i]))) return false;
         n = n * 10 + (message[i] - '0');
     }
-    if (n < 3000 || n > 3999) return false;
+    if (!jetErrorCodeOf(n)) return false; // not one of ours: reported as SQLite's
     number = n;
     rest = message.substr(5);
     while (!rest.empty() && rest.front() == ' ')
@@ -33,6 +33,16 @@ std::string withContext(std::string_view text, std::string_view context) {
         out += ')';
     }
     return out;
+}
+
+// SQLite's own limits on the size of a statement, which Jet reports as a
+// query too complex.
+bool isComplexityLimit(std::string_view message) {
+    for (std::string_view limit :
+         {"parser stack overflow", "too many references to", "Expression tree is too large",
+          "tables in a join", "too many FROM clause terms", "too many columns"})
+        if (message.find(limit) != std::string_view::npos) return true;
+    return false;
 }
 
 } // namespace
@@ -100,6 +110,10 @@ JetError sqliteError(sqlite3* db, int rc, std::string_view context, std::string 
         return JetError(JetErrorCode::Cancelled,
                         withContext("The operation was cancelled", context), std::move(source));
     default:
+        if (isComplexityLimit(message))
+            return JetError(JetErrorCode::QueryTooComplex,
+                            withContext("Query is too complex: " + message, context),
+                            std::move(source));
         return JetError(JetErrorCode::InternalError,
                         withContext("The database engine failed: " + message, context),
                         std::move(source));
