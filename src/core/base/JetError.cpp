@@ -92,7 +92,9 @@ std::optional<JetErrorCode> jetErrorCodeOf(int number) {
 
 JetError::JetError(JetErrorCode code, std::string description, std::string source)
     : std::runtime_error(description), m_code(code), m_description(std::move(description)),
-      m_source(std::move(source)) {}
+      m_source(std::move(source)) {
+    m_detail = m_description;
+}
 
 JetError JetError::make(JetErrorCode code, std::string_view detail, std::string source) {
     std::string text(describe(code));
@@ -102,7 +104,25 @@ JetError JetError::make(JetErrorCode code, std::string_view detail, std::string 
     } else if (!text.empty() && text.back() == ':') {
         text.back() = '.';
     }
-    return JetError(code, std::move(text), std::move(source));
+    JetError error(code, std::move(text), std::move(source));
+    error.m_detail = std::string(detail);
+    return error;
+}
+
+JetError JetError::makeAt(JetErrorCode code, std::string_view detail, std::size_t character,
+                          std::string source) {
+    JetError error = make(code, detail, std::move(source));
+    error.m_position = character;
+    return error;
+}
+
+JetError JetError::within(std::string_view context) const {
+    if (!m_context.empty()) return *this;
+    JetError error(m_code, "In " + std::string(context) + ": " + m_description, m_source);
+    error.m_detail = m_detail;
+    error.m_position = m_position;
+    error.m_context = std::string(context);
+    return error;
 }
 
 } // namespace tabulon

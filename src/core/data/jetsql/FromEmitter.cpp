@@ -57,8 +57,7 @@ NamedSource storedQuery(EmitContext& ctx, std::string_view sql, const SchemaQuer
         ctx.addWrittenQuery(q.name, std::move(r.sql), n.source.columns, weight);
         ctx.addWeight(weight, sql, pos);
     } catch (const JetError& e) {
-        if (e.description().rfind("In query '", 0) == 0) throw;
-        throw JetError(e.code(), "In query '" + q.name + "': " + e.description(), e.source());
+        throw e.within("query '" + q.name + "'");
     }
     ctx.leaveQuery();
     return n;
