@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         db->Execute("CREATE TABLE One (x LONG, t MEMO)");
-        db->Execute("INSERT INTO One (x, t) VALUES (1, String(100000, 'a'))");
+        db->Execute("INSERT INTO One (x, t) VALUES (1, String(200000, 'a'))");
     }
 
     // Writes a stored query straight into the file, as a crafted file holds
