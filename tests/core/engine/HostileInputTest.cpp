@@ -106,6 +106,8 @@ TEST_F(HostileInput, EachShapeAnswersOrFailsWithAJetError) {
         {"stored queries nested 60 deep", "SELECT * FROM C60", false, 3360},
         {"aliases doubling 24 times", doublingAliases(24), false, 3360},
         {"TOP PERCENT nested 20 deep", nestedTopPercent(20), false, 0},
+        {"80,000 items in the select list", "SELECT " + repeat("x, ", 79999) + "x FROM One", false,
+         3360},
         {"100,000 nested parentheses", "SELECT " + repeat("(", 100000) + "1" + repeat(")", 100000),
          false, 3075},
         {"Like with 100,000 ?", "SELECT x FROM One WHERE t Like '*" + repeat("?", 100000) + "b'",
