@@ -28,12 +28,15 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::ReadOnly, "Cannot update: the database or object is read-only."},
     Entry{JetErrorCode::NotValidPassword,
           "The file is encrypted or protected by a password, which Tabulon cannot read:"},
+    Entry{JetErrorCode::NoPermission,
+          "You do not have the necessary permissions to change this object:"},
     Entry{JetErrorCode::DiskError, "Disk or file system error:"},
     Entry{JetErrorCode::InvalidPath, "Not a valid path:"},
     Entry{JetErrorCode::FileInUse, "The file is in use by another program:"},
     Entry{JetErrorCode::CannotOpenDatabase,
           "The file looks damaged or is not a database Tabulon can read:"},
     Entry{JetErrorCode::CannotOpenFile, "The file cannot be opened (check its permissions):"},
+    Entry{JetErrorCode::CannotExecuteSelect, "Cannot execute a select query:"},
     Entry{JetErrorCode::TooFewParameters, "Too few parameters. Expected"},
     Entry{JetErrorCode::DuplicateOutputAlias, "Duplicate output name:"},
     Entry{JetErrorCode::SyntaxErrorInExpression, "Syntax error in query expression:"},
@@ -56,6 +59,7 @@ constexpr std::array kTexts = {
           "punctuation:"},
     Entry{JetErrorCode::NoReadPermission, "You have no permission to read this table:"},
     Entry{JetErrorCode::FieldTooSmall, "The field is too small for the data:"},
+    Entry{JetErrorCode::FieldCannotBeUpdated, "Field cannot be updated:"},
     Entry{JetErrorCode::RecordDeleted, "The record has been deleted."},
     Entry{JetErrorCode::CurrentlyLocked,
           "Could not update: the database is locked by another user or program. Try again later."},
@@ -73,6 +77,7 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::NotUpdatable, "The operation must use an updatable query:"},
     Entry{JetErrorCode::DataTypeMismatch, "Data type mismatch:"},
     Entry{JetErrorCode::QueryTooComplex, "Query is too complex:"},
+    Entry{JetErrorCode::ObjectInvalid, "Object invalid or no longer set:"},
     Entry{JetErrorCode::Cancelled, "The action was cancelled."},
 };
 
@@ -84,9 +89,17 @@ std::string_view describe(JetErrorCode code) {
     return "Engine error:";
 }
 
+std::optional<JetErrorCode> jetErrorCodeOf(int number) {
+    for (const auto& e : kTexts)
+        if (static_cast<int>(e.code) == number) return e.code;
+    return std::nullopt;
+}
+
 JetError::JetError(JetErrorCode code, std::string description, std::string source)
     : std::runtime_error(description), m_code(code), m_description(std::move(description)),
-      m_source(std::move(source)) {}
+      m_source(std::move(source)) {
+    m_detail = m_description;
+}
 
 JetError JetError::make(JetErrorCode code, std::string_view detail, std::string source) {
     std::string text(describe(code));
@@ -96,7 +109,25 @@ JetError JetError::make(JetErrorCode code, std::string_view detail, std::string 
     } else if (!text.empty() && text.back() == ':') {
         text.back() = '.';
     }
-    return JetError(code, std::move(text), std::move(source));
+    JetError error(code, std::move(text), std::move(source));
+    error.m_detail = std::string(detail);
+    return error;
+}
+
+JetError JetError::makeAt(JetErrorCode code, std::string_view detail, std::size_t character,
+                          std::string source) {
+    JetError error = make(code, detail, std::move(source));
+    error.m_position = character;
+    return error;
+}
+
+JetError JetError::within(std::string_view context) const {
+    if (!m_context.empty()) return *this;
+    JetError error(m_code, "In " + std::string(context) + ": " + m_description, m_source);
+    error.m_detail = m_detail;
+    error.m_position = m_position;
+    error.m_context = std::string(context);
+    return error;
 }
 
 } // namespace tabulon

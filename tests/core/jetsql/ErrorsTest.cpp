@@ -94,6 +94,40 @@ TEST(Errors, EachFailureCarriesItsJetNumberAndPlace) {
     }
 }
 
+// A window points at the place: characters, not bytes, and a stored query's
+// error names the query as its context, once, with the place in its text.
+TEST(Errors, PlaceIsCountedInCharactersAndContextIsAField) {
+    testing::FakeSchema schema;
+    const struct {
+        std::string jet;
+        std::size_t position;
+    } places[] = {
+        {"SELECT Name FROM People WHERE Age > 3 4", 39},
+        {"SELECT 'Émile' FROM People WHERE Age > 3 4", 42},
+        {"SELECT '日本語' FROM People WHERE Age > 3 4", 40},
+    };
+    for (const auto& p : places) {
+        try {
+            translate(p.jet, schema);
+            ADD_FAILURE() << p.jet;
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.position(), p.position) << e.description();
+            EXPECT_NE(e.detail().find("character " + std::to_string(p.position)), std::string::npos)
+                << e.detail();
+            EXPECT_EQ(e.summary(), describe(JetErrorCode::SyntaxErrorInExpression));
+            EXPECT_TRUE(e.context().empty());
+        }
+    }
+    try {
+        translate("SELECT * FROM Loop1", schema);
+        ADD_FAILURE() << "a cycle was translated";
+    } catch (const JetError& e) {
+        EXPECT_EQ(e.context(), "query 'Loop2'");
+        EXPECT_EQ(e.description().rfind("In query 'Loop2': ", 0), 0u) << e.description();
+        EXPECT_EQ(e.position(), 15u);
+    }
+}
+
 TEST(Errors, TrailingSemicolonWithBlanksIsAccepted) {
     testing::FakeSchema schema;
     for (const char* jet : {"SELECT * FROM People;", "SELECT * FROM People ; ",

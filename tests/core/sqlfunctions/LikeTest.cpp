@@ -155,5 +155,31 @@ TEST_F(LikeTest, FastPathsAgreeWithAReferenceMatcher) {
     sqlite3_finalize(stmt);
 }
 
+// Segments longer than a machine word are searched bit-parallel; the answers
+// must not change across word boundaries.
+TEST_F(LikeTest, LongSegmentsAgreeWithAReferenceMatcher) {
+    std::mt19937 random(11);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(m_db, "SELECT jet_like(?, ?)", -1, &stmt, nullptr), SQLITE_OK);
+    for (int round = 0; round < 300; ++round) {
+        std::u32string subject, pattern;
+        for (int k = 100 + static_cast<int>(random() % 200); k > 0; --k)
+            subject += random() % 8 == 0 ? U'B' : U'a';
+        for (int k = 30 + static_cast<int>(random() % 120); k > 0; --k) {
+            const auto r = random() % 40;
+            pattern += r == 0 ? U'*' : r < 24 ? U'?' : r < 25 ? U'b' : U'A';
+        }
+        if (round % 2) pattern = U"*" + pattern + U"*";
+        const std::string s = utf8(subject), p = utf8(pattern);
+        sqlite3_bind_text(stmt, 1, s.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, p.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0) == 1, referenceLike(subject, pattern))
+            << "'" << s << "' like '" << p << "'";
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
 } // namespace
 } // namespace tabulon::test

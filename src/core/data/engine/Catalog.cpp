@@ -1,5 +1,6 @@
 #include "core/data/engine/Catalog.h"
 
+#include "core/base/CaseFold.h"
 #include "core/base/JetDate.h"
 #include "core/data/engine/SqliteSupport.h"
 
@@ -26,6 +27,12 @@ bool tableExists(sqlite3* db, std::string_view name) {
                        "COLLATE NOCASE");
     stmt.bindText(1, name);
     return stmt.step();
+}
+
+bool isCatalogTable(std::string_view name) {
+    for (auto table : {kQueries, kObjects, kAces, kProperties})
+        if (equalsNoCase(name, table)) return true;
+    return false;
 }
 
 void ensureCatalog(sqlite3* db) {

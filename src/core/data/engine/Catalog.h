@@ -17,6 +17,10 @@ inline constexpr std::string_view kObjects = "MSysObjects";
 inline constexpr std::string_view kAces = "MSysACEs";
 inline constexpr std::string_view kProperties = "MSysDbProperties";
 
+// One of the tables above (letter case ignored). User statements may not
+// change them: dropping MSysACEs would lift every read permission.
+bool isCatalogTable(std::string_view name);
+
 // Creates whichever catalog tables are missing.
 void ensureCatalog(sqlite3* db);
 bool tableExists(sqlite3* db, std::string_view name);

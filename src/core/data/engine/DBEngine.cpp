@@ -50,6 +50,11 @@ sqlite3* openConnection(const std::string& path, bool readOnly, bool create) {
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
+    // Any SQLite file may be opened: its schema is data, not code. Defensive
+    // mode keeps statements from corrupting the file's structure, and an
+    // untrusted schema may call only functions without side effects.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     registerJetSqlFunctions(db);
     try {

@@ -56,7 +56,7 @@ Database::Impl::~Impl() {
 
 void Database::Impl::requireOpen(const char* source) const {
     if (!db)
-        throw JetError(static_cast<JetErrorCode>(3420),
+        throw JetError(JetErrorCode::ObjectInvalid,
                        "The database '" + name + "' is closed; open it again to use it", source);
 }
 

@@ -19,8 +19,8 @@ JetError noCurrentRecord() {
 }
 
 JetError closedRecordset() {
-    return JetError(static_cast<JetErrorCode>(3420),
-                    "The recordset is closed; open it again to use it", "Recordset");
+    return JetError(JetErrorCode::ObjectInvalid, "The recordset is closed; open it again to use it",
+                    "Recordset");
 }
 
 DaoType typeOfValue(const Value& v) {

@@ -10,7 +10,7 @@ namespace tabulon::engine {
 
 namespace {
 
-constexpr auto kFieldNotUpdatable = static_cast<JetErrorCode>(3164);
+constexpr auto kFieldNotUpdatable = JetErrorCode::FieldCannotBeUpdated;
 
 JetError noEdit() {
     return JetError(JetErrorCode::UpdateWithoutEdit,

@@ -17,7 +17,7 @@ bool splitJetPrefix(std::string_view message, int& number, std::string_view& res
         if (!std::isdigit(static_cast<unsigned char>(message[i]))) return false;
         n = n * 10 + (message[i] - '0');
     }
-    if (n < 3000 || n > 3999) return false;
+    if (!jetErrorCodeOf(n)) return false; // not one of ours: reported as SQLite's
     number = n;
     rest = message.substr(5);
     while (!rest.empty() && rest.front() == ' ')
@@ -28,81 +28,69 @@ bool splitJetPrefix(std::string_view message, int& number, std::string_view& res
 std::string withContext(std::string_view text, std::string_view context) {
     std::string out(text);
     if (!context.empty()) {
-        out += " (";
+        out += out.empty() ? "(" : " (";
         out += context;
         out += ')';
     }
     return out;
 }
 
+// SQLite's own limits on the size of a statement, which Jet reports as a
+// query too complex.
+bool isComplexityLimit(std::string_view message) {
+    for (std::string_view limit :
+         {"parser stack overflow", "too many references to", "Expression tree is too large",
+          "tables in a join", "too many FROM clause terms", "too many columns"})
+        if (message.find(limit) != std::string_view::npos) return true;
+    return false;
+}
+
 } // namespace
 
+// Each number keeps the table's wording; SQLite's message and what was being
+// done go into the detail.
 JetError sqliteError(sqlite3* db, int rc, std::string_view context, std::string source) {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const auto make = [&](JetErrorCode code, std::string_view detail) {
+        return JetError::make(code, withContext(detail, context), std::move(source));
+    };
     int number = 0;
     std::string_view rest;
-    if (splitJetPrefix(message, number, rest))
-        return JetError(static_cast<JetErrorCode>(number), withContext(rest, context),
-                        std::move(source));
+    if (splitJetPrefix(message, number, rest)) return make(*jetErrorCodeOf(number), rest);
 
     switch (extended) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return JetError(JetErrorCode::DuplicateKey,
-                        withContext("The changes were not made because they would create a "
-                                    "duplicate value in a key or unique index: " +
-                                        message,
-                                    context),
-                        std::move(source));
+        return make(JetErrorCode::DuplicateKey, message);
     case SQLITE_CONSTRAINT_NOTNULL:
-        return JetError(JetErrorCode::FieldRequired,
-                        withContext("A required field has no value: " + message, context),
-                        std::move(source));
+        return make(JetErrorCode::FieldRequired, message);
     default:
         break;
     }
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return JetError(JetErrorCode::CurrentlyLocked,
-                        withContext("The database is currently locked by another user or "
-                                    "window; try again in a moment",
-                                    context),
-                        std::move(source));
+        return make(JetErrorCode::CurrentlyLocked, {});
     case SQLITE_READONLY:
-        return JetError(JetErrorCode::ReadOnly,
-                        withContext("The database is read-only; it cannot be changed", context),
-                        std::move(source));
+        return make(JetErrorCode::ReadOnly, {});
     case SQLITE_CANTOPEN:
-        return JetError(JetErrorCode::CannotOpenFile,
-                        withContext("The file cannot be opened: " + message, context),
-                        std::move(source));
+        return make(JetErrorCode::CannotOpenFile, message);
     case SQLITE_NOTADB:
-        return JetError(
-            JetErrorCode::UnrecognizedFormat,
-            withContext("The file is not in a database format Tabulon recognises", context),
-            std::move(source));
+        return make(JetErrorCode::UnrecognizedFormat, "not a database file");
     case SQLITE_CORRUPT:
-        return JetError(JetErrorCode::CannotOpenDatabase,
-                        withContext("The database file is damaged: " + message, context),
-                        std::move(source));
+        return make(JetErrorCode::CannotOpenDatabase, message);
     case SQLITE_FULL:
     case SQLITE_IOERR:
-        return JetError(JetErrorCode::DiskError,
-                        withContext("The disk could not be read or written: " + message, context),
-                        std::move(source));
+        return make(JetErrorCode::DiskError, message);
     case SQLITE_CONSTRAINT:
-        return JetError(JetErrorCode::InvalidOperation,
-                        withContext("The change breaks a rule of the table: " + message, context),
-                        std::move(source));
+        return make(JetErrorCode::InvalidOperation,
+                    "the change breaks a rule of the table: " + message);
     case SQLITE_INTERRUPT:
-        return JetError(JetErrorCode::Cancelled,
-                        withContext("The operation was cancelled", context), std::move(source));
+        return make(JetErrorCode::Cancelled, {});
     default:
-        return JetError(JetErrorCode::InternalError,
-                        withContext("The database engine failed: " + message, context),
-                        std::move(source));
+        if (isComplexityLimit(message)) return make(JetErrorCode::QueryTooComplex, message);
+        return make(JetErrorCode::InternalError, message);
     }
 }
 

@@ -12,7 +12,7 @@ namespace tabulon::engine {
 
 namespace {
 
-constexpr auto kCannotExecuteSelect = static_cast<JetErrorCode>(3065);
+constexpr auto kCannotExecuteSelect = JetErrorCode::CannotExecuteSelect;
 
 // A source that starts like a statement is translated; anything else is the
 // name of a table or stored query.
@@ -73,7 +73,9 @@ RecordsetPlan planForTable(Database::Impl& db, const jetsql::SchemaTable& table,
         plan.sql = select + " WHERE rowid > ?1 ORDER BY rowid";
         plan.rowSql = select + " WHERE rowid = ?1";
         plan.keysetByRowid = true;
-        if (type == RecordsetType::Table || type == RecordsetType::Dynaset)
+        if (catalog::isCatalogTable(table.name))
+            plan.readOnlyReason = "'" + table.name + "' is a system table of the database";
+        else if (type == RecordsetType::Table || type == RecordsetType::Dynaset)
             plan.baseTable = table.name;
         else
             plan.readOnlyReason = "it was opened as a snapshot or forward-only recordset";
@@ -103,7 +105,9 @@ RecordsetPlan planForStatement(Database::Impl& db, const std::string& jetSql,
         plan.columns.push_back({c.name, c.type, c.baseColumn});
     plan.countSql = "SELECT count(*) FROM (" + t.sql + ")";
     plan.sql = std::move(t.sql);
-    if (t.baseTable && (type == RecordsetType::Table || type == RecordsetType::Dynaset)) {
+    if (t.baseTable && catalog::isCatalogTable(*t.baseTable)) {
+        plan.readOnlyReason = "'" + *t.baseTable + "' is a system table of the database";
+    } else if (t.baseTable && (type == RecordsetType::Table || type == RecordsetType::Dynaset)) {
         plan.baseTable = t.baseTable;
         plan.rowSql = std::move(t.rowSql);
     } else if (t.baseTable) {
@@ -140,6 +144,13 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
         throw JetError(kCannotExecuteSelect,
                        "Cannot execute a select query; open it as a recordset instead", "Database");
     db.requireWritable("Database");
+    for (const auto& table : t.tablesWritten)
+        if (catalog::isCatalogTable(table))
+            throw JetError::make(JetErrorCode::NoPermission,
+                                 "'" + table +
+                                     "' is a system table of the database; it is changed only "
+                                     "through the engine's own operations",
+                                 "Database");
     db.checkReadable(t.tablesRead, "Database");
     const std::vector<Value> values = parameterValues(t, params, "Database");
     db.releaseCursors();

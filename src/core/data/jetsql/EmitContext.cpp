@@ -14,6 +14,7 @@ namespace {
 // far from the end of the stack.
 constexpr int kMaxWriterNesting = 2000;
 constexpr std::size_t kMaxAliasCopies = std::size_t{1} << 20;
+constexpr std::size_t kMaxExpandedTables = 10'000;
 
 void addOnce(std::vector<std::string>& list, const std::string& name) {
     auto same = [&](const std::string& n) { return equalsNoCase(n, name); };
@@ -64,22 +65,55 @@ void EmitContext::leaveQuery() {
     m_queries.pop_back();
 }
 
-const std::vector<ScopeColumn>* EmitContext::writtenQuery(std::string_view name) const {
-    for (const auto& q : m_writtenQueries)
-        if (equalsNoCase(q.name, name)) return &q.columns;
+const std::vector<ScopeColumn>* EmitContext::reuseQuery(std::string_view name) {
+    for (auto& q : m_writtenQueries)
+        if (equalsNoCase(q.name, name)) {
+            ++q.uses;
+            return &q.columns;
+        }
     return nullptr;
 }
 
-void EmitContext::addWrittenQuery(const std::string& name, const std::string& selectSql,
-                                  std::vector<ScopeColumn> columns) {
-    // Queries read by this one were added first, so each definition only
-    // names those before it.
-    m_with += (m_with.empty() ? "WITH " : ", ") + quoteIdentifier(name) + " AS (" + selectSql + ")";
-    m_writtenQueries.push_back({name, std::move(columns)});
+// Queries read by this one were added first, so each definition only names
+// those before it.
+void EmitContext::addWrittenQuery(const std::string& name, std::string selectSql,
+                                  std::vector<ScopeColumn> columns, std::size_t weight) {
+    m_writtenQueries.push_back({name, std::move(selectSql), std::move(columns), 1, weight});
+}
+
+std::size_t EmitContext::endQueryWeight() {
+    const std::size_t weight = std::max<std::size_t>(m_weights.back(), 1);
+    m_weights.pop_back();
+    return weight;
+}
+
+void EmitContext::addWeight(std::size_t weight, std::string_view sql, std::size_t pos) {
+    m_weights.back() += weight;
+    if (m_weights.back() > kMaxExpandedTables)
+        throwAt(JetErrorCode::QueryTooComplex, sql, pos,
+                "The stored queries it reads, each counted as often as it is used, read more "
+                "than " +
+                    std::to_string(kMaxExpandedTables) + " tables");
+}
+
+std::size_t EmitContext::weightOf(std::string_view query) const {
+    for (const auto& q : m_writtenQueries)
+        if (equalsNoCase(q.name, query)) return q.weight;
+    return 1;
+}
+
+std::string EmitContext::addDerivedTable(std::string selectSql) {
+    std::string name = "Tabulon subquery " + std::to_string(++m_derivedTables);
+    m_writtenQueries.push_back({name, std::move(selectSql), {}});
+    return quoteIdentifier(name);
 }
 
 std::string EmitContext::withClause() const {
-    return m_with.empty() ? std::string() : m_with + " ";
+    std::string with;
+    for (const auto& q : m_writtenQueries)
+        with += (with.empty() ? "WITH " : ", ") + quoteIdentifier(q.name) +
+                (q.uses > 1 ? " AS MATERIALIZED (" : " AS (") + q.sql + ")";
+    return with.empty() ? with : with + " ";
 }
 
 void EmitContext::enterNesting(std::string_view sql, std::size_t pos) {

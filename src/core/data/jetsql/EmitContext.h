@@ -34,12 +34,26 @@ public:
     void leaveQuery();
     int queryDepth() const { return static_cast<int>(m_queries.size()); }
 
-    // A stored query written before in this statement: its columns, else null.
-    const std::vector<ScopeColumn>* writtenQuery(std::string_view name) const;
-    void addWrittenQuery(const std::string& name, const std::string& selectSql,
-                         std::vector<ScopeColumn> columns);
-    // "WITH ... " defining every written stored query, or empty.
+    // A stored query written before in this statement: its columns (the use
+    // is counted), else null.
+    const std::vector<ScopeColumn>* reuseQuery(std::string_view name);
+    void addWrittenQuery(const std::string& name, std::string selectSql,
+                         std::vector<ScopeColumn> columns, std::size_t weight);
+    // A subquery of a FROM clause, written beside the stored queries so that
+    // nesting them deeply does not nest the SQLite text; returns its name.
+    std::string addDerivedTable(std::string selectSql);
+    // "WITH ... " defining every written query, or empty. A query read more
+    // than once is materialized, so that SQLite does not copy it per use.
     std::string withClause() const;
+
+    // SQLite still expands every use of a query when it prepares the text:
+    // the tables read, counted with every query's uses, must stay bounded or
+    // a query read twice per level of nesting costs 2^levels. Queries weigh
+    // the tables they read; a statement past the bound is refused with 3360.
+    void beginQueryWeight() { m_weights.push_back(0); }
+    std::size_t endQueryWeight();
+    void addWeight(std::size_t weight, std::string_view sql, std::size_t pos);
+    std::size_t weightOf(std::string_view query) const;
 
     // Bounds the writers' recursion over all stored queries together; past
     // the limit the statement is refused with 3360. Use through NestingGuard.
@@ -61,10 +75,14 @@ private:
     std::vector<std::string> m_read, m_written, m_queries;
     struct WrittenQuery {
         std::string name;
+        std::string sql;
         std::vector<ScopeColumn> columns;
+        int uses = 1;
+        std::size_t weight = 1;
     };
-    std::vector<WrittenQuery> m_writtenQueries;
-    std::string m_with;
+    std::vector<std::size_t> m_weights{0};      // the statement, then the queries being written
+    std::vector<WrittenQuery> m_writtenQueries; // in the order they may be defined
+    int m_derivedTables = 0;
     int m_nesting = 0;
     std::size_t m_aliasCopies = 0;
 };

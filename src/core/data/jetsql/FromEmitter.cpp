@@ -1,6 +1,6 @@
 // FROM: tables, stored queries (written once per statement as common table
-// expressions, with a cycle check),
-// subqueries and joins. Access nests joins to the left,
+// expressions, with a cycle check), subqueries (common table expressions too)
+// and joins. Access nests joins to the left,
 //   FROM (A INNER JOIN B ON ...) INNER JOIN C ON ...
 // which SQLite reads the same without the parentheses; a join nested on the
 // right keeps them.
@@ -31,8 +31,9 @@ NamedSource storedQuery(EmitContext& ctx, std::string_view sql, const SchemaQuer
     n.isQuery = true;
     n.source.name = q.name;
     n.sql = quoteIdentifier(q.name);
-    if (const auto* columns = ctx.writtenQuery(q.name)) {
+    if (const auto* columns = ctx.reuseQuery(q.name)) {
         n.source.columns = *columns;
+        ctx.addWeight(ctx.weightOf(q.name), sql, pos);
         return n;
     }
     if (!ctx.enterQuery(q.name))
@@ -49,12 +50,14 @@ NamedSource storedQuery(EmitContext& ctx, std::string_view sql, const SchemaQuer
                        "Query '" + q.name +
                            "' is not a select query and cannot be read as a table");
         ctx.declareParameters(st.parameters, q.jetSql);
+        ctx.beginQueryWeight();
         SelectResult r = emitSelect(ctx, q.jetSql, *st.select, nullptr, false);
         n.source.columns = columnsOf(r.columns);
-        ctx.addWrittenQuery(q.name, r.sql, n.source.columns);
+        const std::size_t weight = ctx.endQueryWeight();
+        ctx.addWrittenQuery(q.name, std::move(r.sql), n.source.columns, weight);
+        ctx.addWeight(weight, sql, pos);
     } catch (const JetError& e) {
-        if (e.description().rfind("In query '", 0) == 0) throw;
-        throw JetError(e.code(), "In query '" + q.name + "': " + e.description(), e.source());
+        throw e.within("query '" + q.name + "'");
     }
     ctx.leaveQuery();
     return n;
@@ -87,7 +90,7 @@ public:
             SelectResult r = emitSelect(m_ctx, m_sql, *ref.subquery, nullptr, false);
             source.columns = columnsOf(r.columns);
             source.name = ref.alias;
-            text = "(" + r.sql + ")";
+            text = m_ctx.addDerivedTable(std::move(r.sql));
             if (!ref.alias.empty()) text += " AS " + quoteIdentifier(ref.alias);
         }
         source.sqlName = source.name;
@@ -134,6 +137,7 @@ NamedSource resolveNamedSource(EmitContext& ctx, std::string_view sql, const std
             n.source.columns.push_back({c.name, c.type});
         n.source.hasRowid = t->hasRowid;
         ctx.noteRead(t->name);
+        ctx.addWeight(1, sql, pos);
         return n;
     }
     if (auto q = ctx.schema().findQuery(name)) return storedQuery(ctx, sql, *q, pos);

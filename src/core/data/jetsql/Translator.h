@@ -9,7 +9,9 @@
 // - every text comparison, ORDER BY and GROUP BY term carries
 //   COLLATE JETNOCASE; Like becomes jet_like(value, pattern);
 // - VBA functions become the SQLite functions named in JetFunctions.h;
-// - parameters become ?1, ?2, ... in the order of `Translation::parameters`.
+// - parameters become ?1, ?2, ... in the order of `Translation::parameters`;
+// - stored queries and FROM subqueries are common table expressions in one
+//   leading WITH, each written once however often it is read.
 #pragma once
 
 #include "core/base/DaoType.h"
@@ -93,7 +95,9 @@ struct Translation {
 
 // Throws JetError: 3075/3131/3134/3138/3144/3141/3129/3290/3292... with the
 // place in the statement, 3078 for a missing table or query, 3085 for an
-// unknown function. Never returns SQL that means something else.
+// unknown function, 3360 past Jet's limits (32 tables in a FROM, stored
+// queries nested 50 deep) or when the text would grow without bound. Never
+// returns SQL that means something else.
 Translation translate(std::string_view jetSql, const SchemaProvider& schema);
 
 } // namespace tabulon::jetsql

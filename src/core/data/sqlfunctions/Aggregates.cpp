@@ -100,7 +100,7 @@ void spreadFinal(sqlite3_context* ctx) {
 } // namespace
 
 void registerAggregates(sqlite3* db) {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "jet_first", 1, flags, nullptr, nullptr, firstStep, pickFinal,
                                nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, flags, nullptr, nullptr, lastStep, pickFinal,

@@ -64,7 +64,10 @@ void jetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void registerScalars(sqlite3* db, std::span<const sqlfn::ScalarFunction> functions) {
     for (const auto& f : functions) {
-        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        // Only Rnd is not deterministic, and only Rnd has a side effect (it
+        // moves the generator): the others are safe in a foreign file's views.
+        const int flags =
+            SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
         for (int n = f.minArgs; n <= f.maxArgs; ++n)
             sqlite3_create_function_v2(db, f.name, n, flags, const_cast<sqlfn::ScalarFunction*>(&f),
                                        sqlfn::runScalar, nullptr, nullptr, nullptr);
@@ -76,7 +79,8 @@ void registerScalars(sqlite3* db, std::span<const sqlfn::ScalarFunction> functio
 void registerJetSqlFunctions(sqlite3* db) {
     sqlite3_create_collation_v2(db, "JETNOCASE", SQLITE_UTF8, nullptr, compareNoCaseCollation,
                                 nullptr);
-    sqlite3_create_function_v2(db, "jet_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+    sqlite3_create_function_v2(db, "jet_like", 2,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                jetLike, nullptr, nullptr, nullptr);
     registerScalars(db, sqlfn::textFunctions());
     registerScalars(db, sqlfn::conversionFunctions());

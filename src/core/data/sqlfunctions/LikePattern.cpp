@@ -1,12 +1,16 @@
 // Like matching. Every token but `*` matches exactly one character, so the
-// matcher needs only the classic single backtrack point of the last star:
-// linear on most patterns and never exponential.
+// stars cut the pattern into fixed-length segments: the first is matched at
+// the start, the last at the end, and each one between is found leftmost
+// after the one before. Nothing is tried twice; a long segment is searched
+// bit-parallel, 64 tokens per machine word.
 #include "core/data/sqlfunctions/LikePattern.h"
 
 #include "core/base/CaseFold.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace tabulon::sqlfn {
 
@@ -169,6 +173,14 @@ std::optional<LikePattern> LikePattern::compile(std::string_view pattern) {
         }
     }
 
+    for (std::size_t t = 0; t < lp.m_tokens.size(); ++t) {
+        if (lp.m_tokens[t].kind == Kind::Star) continue;
+        if (t == 0 || lp.m_tokens[t - 1].kind == Kind::Star) lp.m_segments.push_back({t, 0});
+        ++lp.m_segments.back().size;
+    }
+    lp.m_leadingStar = !lp.m_tokens.empty() && lp.m_tokens.front().kind == Kind::Star;
+    lp.m_trailingStar = !lp.m_tokens.empty() && lp.m_tokens.back().kind == Kind::Star;
+
     // Text and stars only, with ASCII text: a shape with a fast path.
     bool plain = true;
     std::size_t stars = 0;
@@ -201,47 +213,103 @@ std::optional<LikePattern> LikePattern::compile(std::string_view pattern) {
     return lp;
 }
 
+bool LikePattern::tokenMatches(const Token& t, char32_t raw, char32_t folded) const {
+    switch (t.kind) {
+    case Kind::Char:
+        return folded == t.ch;
+    case Kind::Any:
+        return true;
+    case Kind::Digit:
+        return raw >= '0' && raw <= '9';
+    case Kind::Set:
+        return m_sets[t.ch].contains(raw, folded);
+    case Kind::Star:
+        break;
+    }
+    return false;
+}
+
+template <typename Subject>
+bool LikePattern::segmentMatchesAt(const Segment& seg, const Subject& s, std::size_t at) const {
+    for (std::size_t j = 0; j < seg.size; ++j)
+        if (!tokenMatches(m_tokens[seg.first + j], s.raw(at + j), s.folded(at + j))) return false;
+    return true;
+}
+
+// The leftmost start in [from, end - size] where the segment matches.
+template <typename Subject>
+std::size_t LikePattern::findSegment(const Segment& seg, const Subject& s, std::size_t from,
+                                     std::size_t end) const {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::size_t k = seg.size;
+    if (end < from || end - from < k) return kNone;
+    constexpr std::size_t kShortSegment = 32;
+    if (k <= kShortSegment) {
+        for (std::size_t at = from; at + k <= end; ++at)
+            if (segmentMatchesAt(seg, s, at)) return at;
+        return kNone;
+    }
+    // Shift-And: bit j of state is set when the segment's first j + 1 tokens
+    // match the characters just read. A character's mask (the tokens it
+    // matches) is worked out once per distinct character.
+    const std::size_t words = (k + 63) / 64;
+    std::unordered_map<char32_t, std::vector<std::uint64_t>> masks;
+    const auto maskFor = [&](char32_t raw, char32_t folded) -> const std::vector<std::uint64_t>& {
+        auto found = masks.find(raw);
+        if (found != masks.end()) return found->second;
+        constexpr std::size_t kMaxMasks = 256; // bounds memory on texts of many letters
+        if (masks.size() >= kMaxMasks) masks.clear();
+        std::vector<std::uint64_t> mask(words, 0);
+        for (std::size_t j = 0; j < k; ++j)
+            if (tokenMatches(m_tokens[seg.first + j], raw, folded))
+                mask[j / 64] |= std::uint64_t{1} << (j % 64);
+        return masks.emplace(raw, std::move(mask)).first->second;
+    };
+    std::vector<std::uint64_t> state(words, 0);
+    const std::size_t lastWord = (k - 1) / 64;
+    const std::uint64_t lastBit = std::uint64_t{1} << ((k - 1) % 64);
+    for (std::size_t i = from; i < end; ++i) {
+        const auto& mask = maskFor(s.raw(i), s.folded(i));
+        std::uint64_t carry = 1;
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t out = state[w] >> 63;
+            state[w] = ((state[w] << 1) | carry) & mask[w];
+            carry = out;
+        }
+        if (state[lastWord] & lastBit) return i + 1 - k;
+    }
+    return kNone;
+}
+
 template <typename Subject>
 bool LikePattern::matchTokens(const Subject& s) const {
-    const std::size_t n = s.size();
-    const std::size_t tokenCount = m_tokens.size();
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t p = 0;
-    std::size_t i = 0;
-    std::size_t starToken = kNone;
-    std::size_t starSubject = 0;
-    const auto tokenMatches = [&](const Token& t, std::size_t at) {
-        switch (t.kind) {
-        case Kind::Char:
-            return s.folded(at) == t.ch;
-        case Kind::Any:
-            return true;
-        case Kind::Digit:
-            return s.raw(at) >= '0' && s.raw(at) <= '9';
-        case Kind::Set:
-            return m_sets[t.ch].contains(s.raw(at), s.folded(at));
-        case Kind::Star:
-            break;
-        }
-        return false;
-    };
-    while (i < n) {
-        if (p < tokenCount && m_tokens[p].kind == Kind::Star) {
-            starToken = p++;
-            starSubject = i;
-        } else if (p < tokenCount && tokenMatches(m_tokens[p], i)) {
-            ++p;
-            ++i;
-        } else if (starToken != kNone) {
-            p = starToken + 1;
-            i = ++starSubject;
-        } else {
-            return false;
-        }
+    const std::size_t n = s.size();
+    if (m_segments.empty()) return m_leadingStar || n == 0;
+    if (!m_leadingStar && !m_trailingStar && m_segments.size() == 1)
+        return n == m_segments[0].size && segmentMatchesAt(m_segments[0], s, 0);
+    std::size_t from = 0;
+    std::size_t end = n;
+    std::size_t first = 0;
+    std::size_t last = m_segments.size();
+    if (!m_leadingStar) {
+        const Segment& seg = m_segments.front();
+        if (seg.size > n || !segmentMatchesAt(seg, s, 0)) return false;
+        from = seg.size;
+        ++first;
     }
-    while (p < tokenCount && m_tokens[p].kind == Kind::Star)
-        ++p;
-    return p == tokenCount;
+    if (!m_trailingStar) {
+        const Segment& seg = m_segments.back();
+        if (seg.size > end - from || !segmentMatchesAt(seg, s, n - seg.size)) return false;
+        end = n - seg.size;
+        --last;
+    }
+    for (std::size_t k = first; k < last; ++k) {
+        const std::size_t at = findSegment(m_segments[k], s, from, end);
+        if (at == kNone) return false;
+        from = at + m_segments[k].size;
+    }
+    return true;
 }
 
 bool LikePattern::matchBytes(std::string_view s) const {

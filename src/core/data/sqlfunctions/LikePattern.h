@@ -36,11 +36,26 @@ private:
     // Shapes that need no general matching.
     enum class Shape { General, Exact, Prefix, Suffix, Contains, All };
 
+    // A run of tokens between stars; each token is one character.
+    struct Segment {
+        std::size_t first = 0;
+        std::size_t size = 0;
+    };
+
+    bool tokenMatches(const Token& t, char32_t raw, char32_t folded) const;
     template <typename Subject>
     bool matchTokens(const Subject& s) const;
+    template <typename Subject>
+    bool segmentMatchesAt(const Segment& seg, const Subject& s, std::size_t at) const;
+    template <typename Subject>
+    std::size_t findSegment(const Segment& seg, const Subject& s, std::size_t from,
+                            std::size_t end) const;
     bool matchBytes(std::string_view subject) const;
 
     std::vector<Token> m_tokens;
+    std::vector<Segment> m_segments;
+    bool m_leadingStar = false;
+    bool m_trailingStar = false;
     std::vector<CharSet> m_sets;
     Shape m_shape = Shape::General;
     std::string m_literal;   // the folded ASCII text of a non-general shape
