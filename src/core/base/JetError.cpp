@@ -67,6 +67,10 @@ constexpr std::array kTexts = {
           "The queries of a UNION do not have the same number of columns."},
     Entry{JetErrorCode::NotUpdatable, "The operation must use an updatable query:"},
     Entry{JetErrorCode::DataTypeMismatch, "Data type mismatch:"},
+    Entry{JetErrorCode::WriteConflict,
+          "The record was changed by another user or program since it was read; nothing was "
+          "written."},
+    Entry{JetErrorCode::DataTypeConversion, "Data type conversion error:"},
     Entry{JetErrorCode::Cancelled, "The action was cancelled."},
 };
 

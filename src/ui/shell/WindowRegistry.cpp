@@ -1,5 +1,7 @@
 #include "ui/shell/WindowRegistry.h"
 
+#include "ui/editor/editFrm.h"
+
 namespace tabulon::ui {
 
 WindowRegistry& WindowRegistry::instance() {
@@ -33,6 +35,13 @@ void WindowRegistry::unloadAll() {
 
 void UnloadAllWindows() {
     WindowRegistry::instance().unloadAll();
+}
+
+void ShowEditWindow() {
+    editFrm* window = WindowRegistry::instance().load<editFrm>();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace tabulon::ui

@@ -43,4 +43,8 @@ private:
 
 void UnloadAllWindows();
 
+// The " Data " > "Edit" entries: loads the Edit window on first use and
+// brings it forward. The caller checks its grid's current cell first.
+void ShowEditWindow();
+
 } // namespace tabulon::ui
