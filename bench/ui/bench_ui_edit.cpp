@@ -2,7 +2,8 @@
 // control bar (last, back one, first, last again, with an edit written on
 // the way), the count caption after each, and the process's peak memory.
 // Prints figures.
-//   bench_ui_edit DATABASE [TABLE]   (TABLE defaults to People)
+//   bench_ui_edit DATABASE [TABLE [PICTURE.png]]   (TABLE defaults to People;
+//   the window is pictured after the last move when a file is named)
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/editor/editFrm.h"
 #include "ui/query/sqlForm2.h"
@@ -110,6 +111,7 @@ int main(int argc, char* argv[]) {
     step("move previous, writing", [&] { data1->MovePrevious(); });
     step("move first", [&] { data1->MoveFirst(); });
     std::printf("  peak %.1f MiB (%.1f MiB before the window)\n", peakMiB(), baseline);
+    if (argc > 3) window->grab().save(QString::fromLocal8Bit(argv[3]));
     window->close();
     return 0;
 }
