@@ -15,6 +15,7 @@
 #include "ui/views/Grid.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ private slots:
     void refusedWritesLeaveTheFileAsItWas();
     void recordChangedElsewhereIsReportedThenOverwrittenOnlyOnPurpose();
     void accessFileIsReadOnlyAndOffersAnEditableCopy();
+    void activationFromAnotherWindowRefreshesButNotFromADialog();
 
 private:
     editFrm* openEditWindow(const QString& table = QStringLiteral("Staff"),
@@ -470,6 +472,38 @@ void EditWindowTest::accessFileIsReadOnlyAndOffersAnEditableCopy() {
                                    .toText()),
         QStringLiteral("1"));
     QCOMPARE(QFileInfo(access).lastModified(), accessTime);
+}
+
+void EditWindowTest::activationFromAnotherWindowRefreshesButNotFromADialog() {
+    openEditWindow();
+    pick("Name");
+    QVERIFY(QTest::qWaitForWindowActive(m_edit));
+    m_edit->data1()->MoveNext();
+    QCOMPARE(m_edit->fld1(0)->text(), QStringLiteral("Bob"));
+
+    // Back from a message box (a report, a question): the record stays, so a
+    // report never undoes the move it was about, nor repeats itself.
+    {
+        QDialog box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        m_edit->fld1(0)->setText(QStringLiteral("typed"));
+    }
+    m_edit->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_edit));
+    QCOMPARE(m_edit->fld1(0)->text(), QStringLiteral("typed"));
+    QCOMPARE(m_edit->data1()->Recordset()->AbsolutePosition(), 1);
+
+    // Back from the query window: the field list and records are read again,
+    // the typed change written first.
+    m_query->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_query));
+    m_edit->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_edit));
+    QCOMPARE(m_edit->fld1(0)->text(), QStringLiteral("Ann"));
+    QCOMPARE(stored("SELECT Name FROM Staff WHERE ID = 2"), QStringLiteral("typed"));
+    QCOMPARE(m_fake->messages.size(), 0);
 }
 
 QTEST_MAIN(EditWindowTest)

@@ -9,7 +9,9 @@
 #include "ui/views/DataControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,8 @@ editFrm::editFrm(QWidget* parent) : QMainWindow(parent) {
     buildControls();
     buildMenus();
     move(twipsToPixels(1170), twipsToPixels(1680));
+    m_lastFocusWindow = QGuiApplication::focusWindow();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &editFrm::focusWindowChanged);
     load();
 }
 
@@ -174,12 +178,12 @@ void editFrm::updateCT() {
     m_ct->setText(QString::number(recordset->RecordCount()) + QStringLiteral("  records"));
 }
 
-bool editFrm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        if (std::exchange(m_skipNextActivation, false)) return QMainWindow::event(event);
-        fillFieldList();
-    }
-    return QMainWindow::event(event);
+void editFrm::focusWindowChanged(QWindow* now) {
+    QWindow* before = std::exchange(m_lastFocusWindow, now);
+    if (!now || now != windowHandle() || !before) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == before && qobject_cast<QDialog*>(w)) return;
+    fillFieldList();
 }
 
 bool editFrm::eventFilter(QObject* watched, QEvent* event) {

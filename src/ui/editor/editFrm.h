@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QWindow>
 
 #include <array>
 
@@ -44,7 +46,6 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -58,6 +59,11 @@ private:
     // Explains that an Access file is opened read-only and offers to write an
     // editable native copy and edit that instead.
     void offerEditableCopy();
+    // The window's activation: the focus comes to it from another window of
+    // the program. Coming back from a message box or dialog (its own reports
+    // included) or from another program is not one, so a report never
+    // refreshes the window, and never repeats itself.
+    void focusWindowChanged(QWindow* now);
 
     DataControl* m_data1 = nullptr;
     QListWidget* m_fldLst = nullptr;
@@ -67,9 +73,7 @@ private:
     QPushButton* m_delBtn = nullptr;
     QLabel* m_ct = nullptr;
     bool m_readOnly = false;
-    // A failing field list is reported once, not again on the activation
-    // that closing the report's message box brings.
-    bool m_skipNextActivation = false;
+    QPointer<QWindow> m_lastFocusWindow;
 };
 
 } // namespace tabulon::ui

@@ -39,7 +39,6 @@ void editFrm::fillFieldList() {
         for (engine::Field& field : g_recordset->GetFields())
             m_fldLst->addItem(QString::fromStdString(field.Name()));
     } catch (const std::exception& e) {
-        m_skipNextActivation = true;
         ReportDataError(e);
     }
 }
