@@ -5,8 +5,9 @@
 //       sets Val of record after record to TAG-n: "TRY id value", then
 //       "ACK id value" once the move that writes it has returned.
 //   crash_edit_worker increments DATABASE COUNT
-//       adds 1 to N of the first record COUNT times, reading the box each
-//       time; prints "DONE acks reported".
+//       waits for a line on stdin (so that two start together), then adds 1
+//       to N of the first record COUNT times, reading the box each time;
+//       prints "DONE acks reported".
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/editor/editFrm.h"
 #include "ui/query/sqlForm2.h"
@@ -115,6 +116,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    char go[8];
+    if (read(STDIN_FILENO, go, sizeof go) < 0) return 3;
     const long count = std::stol(argv[3]);
     long acks = 0;
     for (long n = 0; n < count; ++n) {

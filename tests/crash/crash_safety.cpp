@@ -34,17 +34,22 @@ fs::path g_worker;
 struct Child {
     pid_t pid = -1;
     int out = -1;
+    int in = -1; // the child's stdin
     std::string text;
 };
 
 Child start(const std::vector<std::string>& args) {
     int pipes[2];
-    if (pipe(pipes) != 0) throw std::runtime_error("pipe failed");
+    int input[2];
+    if (pipe(pipes) != 0 || pipe(input) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipes[1], STDOUT_FILENO);
+        dup2(input[0], STDIN_FILENO);
         close(pipes[0]);
         close(pipes[1]);
+        close(input[0]);
+        close(input[1]);
         std::vector<char*> argv;
         std::string worker = g_worker.string();
         argv.push_back(worker.data());
@@ -56,7 +61,8 @@ Child start(const std::vector<std::string>& args) {
         _exit(127);
     }
     close(pipes[1]);
-    return {pid, pipes[0], {}};
+    close(input[0]);
+    return {pid, pipes[0], input[1], {}};
 }
 
 // Reads what the child has written, until EOF or until `until` appears.
@@ -70,6 +76,7 @@ void readFrom(Child& c, const std::string& until = {}) {
 }
 
 void finish(Child& c) {
+    if (c.in >= 0) close(c.in);
     readFrom(c);
     close(c.out);
     int status = 0;
@@ -163,6 +170,11 @@ int twoProcesses(const fs::path& folder, int increments) {
     }
     Child a = start({"increments", file, std::to_string(increments)});
     Child b = start({"increments", file, std::to_string(increments)});
+    // Both start adding at once, once both are ready.
+    readFrom(a, "READY\n");
+    readFrom(b, "READY\n");
+    for (const Child* c : {&a, &b})
+        if (write(c->in, "GO\n", 3) != 3) return 1;
     finish(a);
     finish(b);
     long acks = 0, reports = 0;
