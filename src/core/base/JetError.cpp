@@ -78,6 +78,10 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::DataTypeMismatch, "Data type mismatch:"},
     Entry{JetErrorCode::QueryTooComplex, "Query is too complex:"},
     Entry{JetErrorCode::ObjectInvalid, "Object invalid or no longer set:"},
+    Entry{JetErrorCode::WriteConflict,
+          "The record was changed by another user or program since it was read; nothing was "
+          "written."},
+    Entry{JetErrorCode::DataTypeConversion, "Data type conversion error:"},
     Entry{JetErrorCode::Cancelled, "The action was cancelled."},
 };
 

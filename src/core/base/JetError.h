@@ -60,6 +60,8 @@ enum class JetErrorCode : int {
     UnionColumnCountMismatch = 3307,
     NotUpdatable = 3073,
     DataTypeMismatch = 3464,
+    WriteConflict = 3197,      // the record changed since it was read for editing
+    DataTypeConversion = 3421, // a typed value that the field's type cannot take
     Cancelled = 3426,
     SyntaxErrorInDropStatement = 3295,
     QueryTooComplex = 3360,

@@ -309,7 +309,10 @@ void sqlForm2::buildMenus() {
 
     QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
     dataCho->setObjectName(QStringLiteral("dataCho"));
-    addCommand(dataCho, "Edit", "editCho", later);
+    QAction* edit = addCommand(dataCho, "Edit", "editCho", later);
+    connect(edit, &QAction::triggered, this, [this] {
+        if (!m_grid1->Text().isEmpty()) ShowEditWindow();
+    });
     dataCho->addSeparator();
     QAction* sort1 = addCommand(dataCho, "Sort Ascending", "sort1Cho", later);
     connect(sort1, &QAction::triggered, this, [this] { sortCommand(1); });

@@ -22,6 +22,10 @@ public:
     // Empty text when the user cancels. nameFilters are Qt filter strings.
     virtual QString openFileName(const QString& folder, const QString& title,
                                  const QString& initialName, const QStringList& nameFilters) = 0;
+    // The path to write to; empty text when the user cancels. The dialog
+    // itself asks before an existing file is replaced.
+    virtual QString saveFileName(const QString& folder, const QString& title,
+                                 const QString& initialName, const QStringList& nameFilters) = 0;
     virtual QString folderName(const QString& title) = 0;
     virtual void beep() = 0;
     virtual void setClipboardText(const QString& text) = 0;

@@ -1,5 +1,7 @@
 #include "ui/shell/WindowRegistry.h"
 
+#include "ui/editor/editFrm.h"
+
 namespace tabulon::ui {
 
 WindowRegistry& WindowRegistry::instance() {
@@ -35,6 +37,11 @@ void UnloadAllWindows() {
     WindowRegistry::instance().unloadAll();
 }
 
-void ShowEditWindow() {}
+void ShowEditWindow() {
+    editFrm* window = WindowRegistry::instance().load<editFrm>();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 } // namespace tabulon::ui

@@ -43,8 +43,8 @@ private:
 
 void UnloadAllWindows();
 
-// The answer views' "Edit": shows the Edit window for the query window's
-// record source. Does nothing until the Edit window exists.
+// The " Data " > "Edit" entries: loads the Edit window on first use and
+// brings it forward. The caller checks its grid's current cell first.
 void ShowEditWindow();
 
 } // namespace tabulon::ui

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <optional>
+
 namespace tabulon::ui {
 
 DataControl::DataControl(QWidget* parent) : QWidget(parent), m_caption(new QLabel(this)) {
@@ -47,6 +49,9 @@ void DataControl::SetCaption(const QString& caption) {
 }
 
 void DataControl::Refresh() {
+    // Typed changes are written before the record source is read again; a
+    // failure is reported and the refresh goes on, so the boxes show the file.
+    if (hasPendingEdits()) writePendingEdits();
     m_recordset.reset();
     m_count = -1;
     try {
@@ -82,65 +87,157 @@ std::int64_t DataControl::RecordCount() {
     return m_count;
 }
 
-void DataControl::bind(QWidget* editor, const QString& fieldName) {
-    m_bindings.push_back({editor, fieldName});
-}
+namespace {
 
-void DataControl::showCurrentRecord() {
-    for (const Binding& b : m_bindings) {
-        QString text;
-        if (m_recordset && !m_recordset->EOF_() && !m_recordset->BOF_()) {
-            if (engine::Field* f = m_recordset->GetFields().find(b.field.toStdString()))
-                text = QString::fromStdString(f->GetValue().toText());
-        }
-        if (auto* line = qobject_cast<QLineEdit*>(b.editor))
-            line->setText(text);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.editor))
-            plain->setPlainText(text);
-    }
-}
-
-void DataControl::UpdateRecord() {
-    bool cancel = false;
-    emit validate(&cancel);
-    if (cancel || !hasCurrentRecord()) return;
-    writeBoundBoxes();
-}
-
-bool DataControl::hasCurrentRecord() const {
-    return m_recordset && !m_recordset->EOF_() && !m_recordset->BOF_();
-}
-
-QString DataControl::boundText(const Binding& b) {
-    if (auto* line = qobject_cast<QLineEdit*>(b.editor)) return line->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(b.editor)) return plain->toPlainText();
+QString textOf(const QWidget* editor) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor)) return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(editor))
+        return plain->toPlainText();
     return {};
 }
 
-bool DataControl::boundBoxesChanged() const {
-    for (const Binding& b : m_bindings) {
-        engine::Field* f = m_recordset->GetFields().find(b.field.toStdString());
-        if (f && boundText(b) != QString::fromStdString(f->GetValue().toText())) return true;
-    }
+void setTextOf(QWidget* editor, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        plain->setPlainText(text);
+}
+
+} // namespace
+
+void DataControl::bind(QWidget* editor, const QString& fieldName) {
+    unbind(editor);
+    m_bindings.push_back({editor, fieldName, {}});
+    showBinding(m_bindings.back());
+}
+
+void DataControl::unbind(QWidget* editor) {
+    std::erase_if(m_bindings, [&](const Binding& b) { return b.editor == editor; });
+}
+
+QString DataControl::boundField(const QWidget* editor) const {
+    for (const Binding& b : m_bindings)
+        if (b.editor == editor) return b.field;
+    return {};
+}
+
+bool DataControl::hasPendingEdits() const {
+    for (const Binding& b : m_bindings)
+        if (textOf(b.editor) != b.shownText) return true;
     return false;
 }
 
-bool DataControl::writeBoundBoxes() {
+bool DataControl::hasCurrentRecord() const {
+    return m_recordset && m_recordset->IsOpen() && !m_recordset->EOF_() && !m_recordset->BOF_();
+}
+
+void DataControl::showBinding(Binding& b) {
+    QString text;
+    if (hasCurrentRecord()) {
+        try {
+            if (engine::Field* f = m_recordset->GetFields().find(b.field.toStdString()))
+                text = QString::fromStdString(f->GetValue().toText());
+        } catch (const JetError&) {
+            // A record deleted elsewhere shows empty boxes; writing to it
+            // reports the deletion.
+        }
+    }
+    b.shownText = text;
+    setTextOf(b.editor, text);
+}
+
+void DataControl::showCurrentRecord() {
+    m_shownRecord.clear();
+    if (hasCurrentRecord()) {
+        try {
+            for (engine::Field& f : m_recordset->GetFields())
+                m_shownRecord.push_back(f.GetValue());
+        } catch (const JetError&) {
+            m_shownRecord.clear();
+        }
+    }
+    for (Binding& b : m_bindings)
+        showBinding(b);
+}
+
+bool DataControl::Validate() {
+    bool cancel = false;
+    emit validate(&cancel);
+    return !cancel;
+}
+
+bool DataControl::UpdateRecord() {
+    if (!Validate()) return false;
+    return writePendingEdits();
+}
+
+bool DataControl::writePendingEdits() {
+    if (!hasPendingEdits()) return true;
     try {
-        m_recordset->Edit();
-        for (const Binding& b : m_bindings)
-            m_recordset->GetFields()(b.field.toStdString())
-                .SetValue(Value::text(boundText(b).toStdString()));
-        m_recordset->Update();
-        return true;
+        if (!hasCurrentRecord())
+            throw JetError(JetErrorCode::NoCurrentRecord,
+                           "There is no current record to write the changes to; move to a "
+                           "record first",
+                           "Data1");
+        writeChangedBoxes();
     } catch (const std::exception& e) {
         try {
             if (m_recordset->GetEditMode() != engine::EditMode::None) m_recordset->CancelUpdate();
         } catch (const std::exception&) {
         }
+        const auto* jet = dynamic_cast<const JetError*>(&e);
+        if (jet && jet->code() == JetErrorCode::WriteConflict) {
+            // The typed text stays; the record as stored now becomes the one
+            // shown, so writing again puts the typed values over the change.
+            showCurrentRecordKeepingTyped();
+        }
         raiseError(e);
         return false;
     }
+    // The boxes now show what is stored.
+    showCurrentRecord();
+    return true;
+}
+
+void DataControl::showCurrentRecordKeepingTyped() {
+    std::vector<std::optional<QString>> typed;
+    for (const Binding& b : m_bindings) {
+        const QString text = textOf(b.editor);
+        typed.push_back(text != b.shownText ? std::optional<QString>(text) : std::nullopt);
+    }
+    showCurrentRecord();
+    for (std::size_t i = 0; i < m_bindings.size(); ++i)
+        if (typed[i]) setTextOf(m_bindings[i].editor, *typed[i]);
+}
+
+void DataControl::writeChangedBoxes() {
+    m_recordset->Edit();
+    // The record read for the edit must be the one the boxes were given.
+    engine::Fields& fields = m_recordset->GetFields();
+    if (!m_shownRecord.empty()) {
+        for (int c = 0; c < fields.Count(); ++c) {
+            if (!(fields[c].GetValue() == m_shownRecord[static_cast<std::size_t>(c)]))
+                throw JetError::make(JetErrorCode::WriteConflict, {}, "Data1");
+        }
+    }
+    for (const Binding& b : m_bindings) {
+        const QString text = textOf(b.editor);
+        if (text == b.shownText) continue; // unchanged boxes keep the stored value exactly
+        engine::Field& field = fields(b.field.toStdString());
+        // An emptied box clears the field.
+        const Value value = text.isEmpty() ? Value::null() : Value::text(text.toStdString());
+        try {
+            field.SetValue(value);
+        } catch (const JetError& e) {
+            if (e.code() != JetErrorCode::DataTypeMismatch) throw;
+            throw JetError(JetErrorCode::DataTypeConversion,
+                           "Data type conversion error: the field '" + field.Name() +
+                               "' cannot hold \"" + text.toStdString() +
+                               "\". Correct the value, then move again to save it.",
+                           e.source());
+        }
+    }
+    m_recordset->Update();
 }
 
 void DataControl::raiseError(const std::exception& e) {
@@ -155,12 +252,9 @@ void DataControl::raiseError(const std::exception& e) {
 
 void DataControl::navigate(void (engine::Recordset::*move)()) {
     if (!m_recordset) return;
-    bool cancel = false;
-    emit validate(&cancel);
-    if (cancel) return;
-    // What the user typed is saved before the move, as the data control does;
-    // when it cannot be saved the move waits and the text stays.
-    if (hasCurrentRecord() && boundBoxesChanged() && !writeBoundBoxes()) return;
+    if (!Validate()) return;
+    // A change that cannot be written keeps the record, and the typing, on screen.
+    if (!writePendingEdits()) return;
     try {
         (m_recordset.get()->*move)();
         // Stepping off either end stays on the last record, as the bar does.

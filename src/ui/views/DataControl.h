@@ -44,13 +44,30 @@ public:
     // failure of Refresh (signals must not carry exceptions).
     void addBoundView(std::function<void()> show) { m_boundViews.push_back(std::move(show)); }
 
-    // A QLineEdit or QPlainTextEdit showing one column of the current record.
+    // A QLineEdit or QPlainTextEdit showing one column of the current record;
+    // it shows that column at once. unbind stops it showing and editing the
+    // column without writing anything.
     void bind(QWidget* editor, const QString& fieldName);
-    // Writes the bound boxes into the current record. Failures go to the
-    // error signal, or up to the caller when nobody listens.
-    void UpdateRecord();
+    void unbind(QWidget* editor);
     bool hasCurrentRecord() const;
+    // The column a box is bound to; empty when it is bound to none.
+    QString boundField(const QWidget* editor) const;
+    // True while a bound box holds text that differs from what it was shown.
+    bool hasPendingEdits() const;
+    // Raises the validate event, then writes the bound boxes that were
+    // changed into the current record. False when a slot cancelled or the
+    // write failed; failures go to the error signal, or to the shared report
+    // when nobody listens. A failed write leaves the record as stored and the
+    // typed text in the boxes.
+    bool UpdateRecord();
+    // The validate event on its own (before a delete, or a close); false when
+    // a slot cancelled.
+    bool Validate();
+    // Shows the current record again in the bound boxes (after a delete).
+    void ShowCurrentRecord() { showCurrentRecord(); }
 
+    // Each move raises the validate event, writes the changed boxes, and
+    // stays on the record when the write fails.
     void MoveFirst();
     void MovePrevious();
     void MoveNext();
@@ -70,16 +87,17 @@ private:
     void showCurrentRecord();
     void showAnswer();
     void navigate(void (engine::Recordset::*move)());
+    bool writePendingEdits();
+    void showCurrentRecordKeepingTyped();
+    void writeChangedBoxes();
     void raiseError(const std::exception& e);
 
     struct Binding {
         QWidget* editor;
         QString field;
+        QString shownText; // what the box was given; a different text is an edit
     };
-    static QString boundText(const Binding& b);
-    bool boundBoxesChanged() const;
-    // False when the write failed (and was reported).
-    bool writeBoundBoxes();
+    void showBinding(Binding& b);
 
     QString m_databaseName;
     QString m_recordSource;
@@ -87,6 +105,9 @@ private:
     std::shared_ptr<engine::Recordset> m_recordset;
     std::int64_t m_count = -1;
     std::vector<Binding> m_bindings;
+    // The current record as the boxes were given it: a write finding the
+    // record different now is a conflict, never a silent overwrite.
+    std::vector<Value> m_shownRecord;
     std::vector<std::function<void()>> m_boundViews;
     QLabel* m_caption;
 };

@@ -74,13 +74,57 @@ TEST_F(EngineTest, BusyFileWaitsThenFailsWith3218) {
 
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    // Once the lock is gone the same write goes through, and nothing was lost.
+    // Once the lock is gone: the holder had changed that very record, so the
+    // pending write is refused rather than put over it; read again, it goes
+    // through, and nothing was lost.
+    EXPECT_EQ(errorNumberOf([&] { rs->Update(); }), 3197);
+    rs->CancelUpdate();
+    rs->Edit();
+    EXPECT_EQ(rs->Collect("Age").asInteger(), 1);
+    rs->SetCollect("Age", Value::longInt(5));
     rs->Update();
     EXPECT_EQ(other->Execute("UPDATE People SET Age = 2 WHERE ID = 2"), 1);
     auto check = db->OpenRecordset("SELECT Age FROM People ORDER BY ID");
     EXPECT_EQ(check->Collect("Age").asInteger(), 5);
     check->MoveNext();
     EXPECT_EQ(check->Collect("Age").asInteger(), 2);
+}
+
+} // namespace tabulon::engine::test
+
+namespace tabulon::engine::test {
+
+// An edit made on a record that another connection changed after it was read
+// fails with 3197 and writes nothing; read again, the same edit goes through.
+TEST_F(EngineTest, EditOfARecordChangedElsewhereIsRefusedNotLost) {
+    makePeople();
+    auto mine = db->OpenRecordset("People");
+    EXPECT_EQ(mine->Collect("Name").asText(), "Ann"); // the record as shown
+
+    auto other = DBEngine::OpenDatabase(path());
+    other->Execute("UPDATE People SET Name = 'Changed elsewhere' WHERE ID = 1");
+
+    mine->Edit();
+    mine->SetCollect("Name", Value::text("Mine"));
+    EXPECT_EQ(errorNumberOf([&] { mine->Update(); }), 3197);
+    mine->CancelUpdate();
+    EXPECT_EQ(mine->Collect("Name").asText(), "Changed elsewhere"); // read again as stored
+    auto check = [&] {
+        return other->OpenRecordset("SELECT Name FROM People WHERE ID = 1")->Collect("Name");
+    };
+    EXPECT_EQ(check().asText(), "Changed elsewhere");
+
+    mine->Edit(); // reads the record as stored now
+    EXPECT_EQ(mine->Collect("Name").asText(), "Changed elsewhere");
+    mine->SetCollect("Name", Value::text("Mine"));
+    mine->Update();
+    EXPECT_EQ(check().asText(), "Mine");
+
+    // A record deleted elsewhere is reported as deleted.
+    mine->Edit();
+    other->Execute("DELETE * FROM People WHERE ID = 1");
+    mine->SetCollect("Name", Value::text("Lost?"));
+    EXPECT_EQ(errorNumberOf([&] { mine->Update(); }), 3167);
 }
 
 } // namespace tabulon::engine::test

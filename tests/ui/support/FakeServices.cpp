@@ -14,6 +14,12 @@ QString FakeServices::openFileName(const QString& folder, const QString& title,
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
 }
 
+QString FakeServices::saveFileName(const QString& folder, const QString& title,
+                                   const QString& initialName, const QStringList& nameFilters) {
+    saveDialogs.append({folder, title, initialName, nameFilters});
+    return m_saveNames.isEmpty() ? QString() : m_saveNames.takeFirst();
+}
+
 QString FakeServices::folderName(const QString& title) {
     folderDialogTitles.append(title);
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();

@@ -32,10 +32,13 @@ public:
     // What the next file or folder dialog returns; empty text is a cancel.
     void setNextFileName(const QString& path) { m_fileNames.append(path); }
     void setNextFolder(const QString& path) { m_folders.append(path); }
+    void setNextSaveName(const QString& path) { m_saveNames.append(path); }
 
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFileName(const QString& folder, const QString& title, const QString& initialName,
+                         const QStringList& nameFilters) override;
+    QString saveFileName(const QString& folder, const QString& title, const QString& initialName,
                          const QStringList& nameFilters) override;
     QString folderName(const QString& title) override;
     void beep() override { ++beeps; }
@@ -46,6 +49,7 @@ public:
 
     QList<Message> messages;
     QList<FileDialog> fileDialogs;
+    QList<FileDialog> saveDialogs;
     QStringList folderDialogTitles;
     int beeps = 0;
     QString clipboard;
@@ -58,6 +62,7 @@ private:
     QList<MessageAnswer> m_answers;
     QStringList m_fileNames;
     QStringList m_folders;
+    QStringList m_saveNames;
 };
 
 } // namespace tabulon::ui::test

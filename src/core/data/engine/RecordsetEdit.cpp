@@ -52,6 +52,7 @@ void Recordset::Edit() {
         throw JetError(JetErrorCode::RecordDeleted,
                        "The record was deleted by another user or window", "Recordset");
     m->editValues = row.values;
+    m->editOriginal = row.values;
     m->dirty.assign(m->types.size(), false);
     m->editRowid = m->rowids[static_cast<std::size_t>(m->index)];
     m->editMode = EditMode::Edit;
@@ -124,20 +125,49 @@ void Recordset::Update() {
                 sql += (i ? ", " : "") + quoteIdentifier(m->plan.columns[changed[i]].baseColumn) +
                        " = ?" + std::to_string(i + 1);
             sql += " WHERE rowid = ?" + std::to_string(changed.size() + 1);
-            Statement stmt(db, sql, "Recordset");
-            for (std::size_t i = 0; i < changed.size(); ++i)
-                stmt.bindValue(static_cast<int>(i + 1), m->editValues[changed[i]]);
-            stmt.bindInt(static_cast<int>(changed.size() + 1), m->editRowid);
-            stmt.step();
-            if (sqlite3_changes(db) == 0)
-                throw JetError(JetErrorCode::RecordDeleted,
-                               "The record was deleted by another user or window; it cannot be "
-                               "updated",
-                               "Recordset");
+            // The check and the write are one transaction, so no other writer
+            // can slip in between and have its change overwritten unreported.
+            const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
+            if (ownTransaction) execSql(db, "BEGIN IMMEDIATE", "Recordset");
+            try {
+                m->requireUnchangedSinceEdit();
+                Statement stmt(db, sql, "Recordset");
+                for (std::size_t i = 0; i < changed.size(); ++i)
+                    stmt.bindValue(static_cast<int>(i + 1), m->editValues[changed[i]]);
+                stmt.bindInt(static_cast<int>(changed.size() + 1), m->editRowid);
+                stmt.step();
+                if (ownTransaction) execSql(db, "COMMIT", "Recordset");
+            } catch (...) {
+                if (ownTransaction && sqlite3_get_autocommit(db) == 0)
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                // The record is read again as stored; the edit stays open so
+                // the caller can cancel it or read the newer values.
+                m->forgetPages();
+                throw;
+            }
         }
     }
     m->editMode = EditMode::None;
     m->forgetPages(); // the record is read back as stored
+}
+
+void Recordset::Impl::requireUnchangedSinceEdit() {
+    Statement stmt(connection(), plan.rowSql, "Recordset");
+    const int count = static_cast<int>(plan.parameters.size());
+    for (int i = 0; i < count; ++i)
+        stmt.bindValue(i + 1, plan.parameters[i]);
+    stmt.bindInt(sqlite3_bind_parameter_count(stmt.get()), editRowid);
+    if (!stmt.step())
+        throw JetError(JetErrorCode::RecordDeleted,
+                       "The record was deleted by another user or program; it cannot be updated",
+                       "Recordset");
+    const Row stored = readRow(stmt.get());
+    for (std::size_t c = 0; c < plan.columns.size(); ++c) {
+        // Calculated columns may change on every reading; only stored ones count.
+        if (plan.columns[c].baseColumn.empty()) continue;
+        if (!(stored.values[c] == editOriginal[c]))
+            throw JetError::make(JetErrorCode::WriteConflict, {}, "Recordset");
+    }
 }
 
 void Recordset::Delete() {

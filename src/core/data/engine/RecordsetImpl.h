@@ -81,6 +81,7 @@ struct Recordset::Impl {
     EditMode editMode = EditMode::None;
     std::vector<Value> editValues;
     std::vector<bool> dirty;
+    std::vector<Value> editOriginal; // the record as Edit read it
     std::int64_t editRowid = 0;
 
     explicit Impl(std::shared_ptr<Database> db, RecordsetPlan p);
@@ -102,6 +103,8 @@ struct Recordset::Impl {
     void requireCurrent() const;
     void requireWritable() const;
     void moveTo(std::int64_t target);
+    // Throws 3167 or 3197 unless the stored record still reads as Edit read it.
+    void requireUnchangedSinceEdit();
 
     void openCursor();
     void fetch(std::int64_t target, bool toEnd);
