@@ -2,6 +2,7 @@
 
 #include "core/base/JetError.h"
 #include "core/data/engine/SqliteSupport.h"
+#include "core/data/jetfile/ColumnRules.h"
 
 #include <sqlite3.h>
 
@@ -36,29 +37,63 @@ NativeWriter::~NativeWriter() {
     sqlite3_close(m_db);
 }
 
-void NativeWriter::beginTable(const SourceTable& table) {
+void NativeWriter::beginTable(const SourceTable& table,
+                              const std::vector<SourceRelationship>& references) {
     m_insert.reset();
-    std::string create = "CREATE TABLE " + engine::quoteIdentifier(table.name) + " (";
-    std::string insert = "INSERT INTO " + engine::quoteIdentifier(table.name) + " VALUES (";
+    m_table = table;
+    const std::string tableName = engine::quoteIdentifier(table.name);
+    std::string create = "CREATE TABLE " + tableName + " (";
+    std::string insert = "INSERT INTO " + tableName + " VALUES (";
     // An AutoNumber that is the whole key becomes SQLite's row id, which the
-    // engine numbers as Jet would.
+    // engine numbers as Jet would; AUTOINCREMENT continues after the highest
+    // value copied.
     const bool autoNumberKey =
         table.primaryKey.size() == 1 && table.columns[table.primaryKey[0]].type.autoNumber;
+    auto inKey = [&](size_t i) {
+        for (int k : table.primaryKey)
+            if (k == static_cast<int>(i)) return true;
+        return false;
+    };
+    auto skip = [&](const SourceColumn& c, const std::string& what, const std::string& text) {
+        m_notCarried += "[" + table.name + "].[" + c.name + "]: " + what + " " + text + "\n";
+    };
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const SourceColumn& c = table.columns[i];
+        const std::string column = engine::quoteIdentifier(c.name);
         if (i) {
             create += ", ";
             insert += ", ";
         }
-        create += engine::quoteIdentifier(c.name) + " ";
-        if (autoNumberKey && table.primaryKey[0] == static_cast<int>(i))
+        create += column + " ";
+        if (autoNumberKey && table.primaryKey[0] == static_cast<int>(i)) {
             create += "INTEGER PRIMARY KEY AUTOINCREMENT";
-        else
-            create += declaredTypeFor(c.type);
+            insert += "?" + std::to_string(i + 1);
+            continue;
+        }
+        create += declaredTypeFor(c.type);
         if (c.type.type == DaoType::Text || c.type.type == DaoType::Memo)
             create += " COLLATE NOCASE";
-        else if (c.type.type == DaoType::Boolean && c.unreadable.empty())
+        // Values of an unreadable column are copied as Null: no rule can hold.
+        if (!c.unreadable.empty()) {
+            insert += "?" + std::to_string(i + 1);
+            continue;
+        }
+        if (c.type.type == DaoType::Boolean)
             create += " NOT NULL DEFAULT 0"; // Jet's Yes/No is never Null
+        else if (c.required || inKey(i))
+            create += " NOT NULL";
+        if (!c.defaultValue.empty() && c.type.type != DaoType::Boolean) {
+            if (auto value = jetfile::sqliteDefault(c.defaultValue, c.type))
+                create += " DEFAULT (" + *value + ")";
+            else
+                skip(c, "default value", c.defaultValue);
+        }
+        if (!c.validationRule.empty()) {
+            if (auto check = jetfile::sqliteCheck(c.validationRule, column, c.type))
+                create += " CHECK (" + *check + ")";
+            else
+                skip(c, "validation rule", c.validationRule);
+        }
         insert += "?" + std::to_string(i + 1);
     }
     if (!table.primaryKey.empty() && !autoNumberKey) {
@@ -68,8 +103,48 @@ void NativeWriter::beginTable(const SourceTable& table) {
                 (k ? ", " : "") + engine::quoteIdentifier(table.columns[table.primaryKey[k]].name);
         create += ")";
     }
+    for (const SourceRelationship& r : references) {
+        auto list = [](const std::vector<std::string>& names) {
+            std::string out;
+            for (const auto& n : names)
+                out += (out.empty() ? "" : ", ") + engine::quoteIdentifier(n);
+            return out;
+        };
+        create += ", CONSTRAINT " + engine::quoteIdentifier(r.name) + " FOREIGN KEY (" +
+                  list(r.childColumns) + ") REFERENCES " + engine::quoteIdentifier(r.parent) +
+                  " (" + list(r.parentColumns) + ")";
+        if (r.cascadeUpdate) create += " ON UPDATE CASCADE";
+        if (r.cascadeDelete) create += " ON DELETE CASCADE";
+    }
     engine::execSql(m_db, create + ")", "DBEngine");
     m_insert = std::make_unique<engine::Statement>(m_db, insert + ")", "DBEngine");
+}
+
+void NativeWriter::endTable() {
+    m_insert.reset();
+    for (const SourceIndex& index : m_table.indexes) {
+        // Index names are per table in Jet and per database in SQLite: a
+        // name already taken gets its table's name in front.
+        engine::Statement taken(m_db, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE",
+                                "DBEngine");
+        taken.bindText(1, index.name);
+        const std::string name = taken.step() ? m_table.name + "." + index.name : index.name;
+        std::string sql = std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                          engine::quoteIdentifier(name) + " ON " +
+                          engine::quoteIdentifier(m_table.name) + " (";
+        for (size_t k = 0; k < index.columns.size(); ++k)
+            sql += (k ? ", " : "") +
+                   engine::quoteIdentifier(m_table.columns[index.columns[k]].name) +
+                   (index.descending[k] ? " DESC" : "");
+        try {
+            engine::execSql(m_db, sql + ")", "DBEngine");
+        } catch (const JetError& e) {
+            // Rows Jet took as distinct that SQLite does not (a case or
+            // accent difference): keep the rows, report the index.
+            m_notCarried +=
+                "[" + m_table.name + "]: index " + index.name + " (" + e.description() + ")\n";
+        }
+    }
 }
 
 void NativeWriter::addRow(const std::vector<Cell>& cells) {
