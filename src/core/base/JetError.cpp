@@ -67,6 +67,13 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::SyntaxErrorInAlterTable, "Syntax error in ALTER TABLE statement:"},
     Entry{JetErrorCode::SyntaxErrorInDropStatement, "Syntax error in DROP statement:"},
     Entry{JetErrorCode::FieldRequired, "The field cannot hold a Null value:"},
+    Entry{JetErrorCode::RelatedRecordsExist,
+          "The record cannot be deleted or changed because another table has related records:"},
+    Entry{JetErrorCode::RelatedRecordRequired,
+          "The record cannot be added or changed because a related record is required in "
+          "another table:"},
+    Entry{JetErrorCode::ValidationRuleViolated,
+          "One or more values are prohibited by the validation rule of the field:"},
     Entry{JetErrorCode::UnrecognizedFormat, "Unrecognized database format:"},
     Entry{JetErrorCode::UnionColumnCountMismatch,
           "The queries of a UNION do not have the same number of columns."},
