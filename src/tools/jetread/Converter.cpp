@@ -5,6 +5,7 @@
 #include "core/data/jetfile/QueryRebuilder.h"
 #include "tools/jetread/AccessSource.h"
 #include "tools/jetread/NativeWriter.h"
+#include "tools/jetread/RowPipeline.h"
 
 #include <glib.h>
 #include <mdbtools.h>
@@ -157,7 +158,7 @@ void convertAccessFile(const std::string& input, const std::string& output,
                 unread += "[" + table.name + "].[" + c.name + "]: " + c.unreadable + "\n";
         writer.beginTable(table, references[table.name]);
         long long done = 0;
-        source.readRows(table, [&](const std::vector<Cell>& cells) {
+        pipeRows(source, table, [&](const std::vector<Cell>& cells) {
             writer.addRow(cells);
             if (++done % kProgressEvery == 0 && progress.rows) progress.rows(table.name, done);
         });
