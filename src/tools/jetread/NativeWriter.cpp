@@ -1,6 +1,7 @@
 #include "tools/jetread/NativeWriter.h"
 
 #include "core/base/JetError.h"
+#include "core/data/engine/Catalog.h"
 #include "core/data/engine/SqliteSupport.h"
 #include "core/data/jetfile/ColumnRules.h"
 
@@ -8,28 +9,13 @@
 
 namespace tabulon::jetread {
 
-namespace {
-
-constexpr const char* kCatalog[] = {
-    "CREATE TABLE MSysQueries (Name TEXT(255) COLLATE NOCASE PRIMARY KEY, SQL LONGTEXT NOT NULL, "
-    "DateCreate DATETIME, DateUpdate DATETIME)",
-    "CREATE TABLE MSysObjects (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(255) NOT NULL, "
-    "Container TEXT(64) NOT NULL, DateCreate DATETIME, DateUpdate DATETIME)",
-    "CREATE TABLE MSysACEs (ObjectName TEXT(255) COLLATE NOCASE PRIMARY KEY, "
-    "ReadDenied YESNO NOT NULL DEFAULT 0)",
-    "CREATE TABLE MSysDbProperties (Name TEXT(64) COLLATE NOCASE PRIMARY KEY, Value LONGTEXT)",
-};
-
-} // namespace
-
 NativeWriter::NativeWriter(const std::string& path) {
     const int rc =
         sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw engine::sqliteError(m_db, rc, "creating " + path, "DBEngine");
     for (const char* sql : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "BEGIN"})
         engine::execSql(m_db, sql, "DBEngine");
-    for (const char* sql : kCatalog)
-        engine::execSql(m_db, sql, "DBEngine");
+    engine::catalog::ensureCatalog(m_db);
 }
 
 NativeWriter::~NativeWriter() {
@@ -174,28 +160,23 @@ void NativeWriter::addRow(const std::vector<Cell>& cells) {
     st.reset();
 }
 
+// The catalog's rows are written as the engine writes them, creation dates
+// included.
 void NativeWriter::addQuery(const std::string& name, const std::string& sql) {
-    engine::Statement st(m_db, "INSERT OR REPLACE INTO MSysQueries (Name, SQL) VALUES (?1, ?2)",
-                         "DBEngine");
-    st.bindText(1, name);
-    st.bindText(2, sql);
-    st.step();
+    try {
+        engine::catalog::insertQuery(m_db, name, sql);
+    } catch (const JetError& e) {
+        if (e.code() != JetErrorCode::DuplicateKey) throw;
+        m_notCarried += "query " + name + ": listed twice, the first kept\n";
+    }
 }
 
 void NativeWriter::addDocument(const std::string& name, const std::string& container) {
-    engine::Statement st(m_db, "INSERT INTO MSysObjects (Name, Container) VALUES (?1, ?2)",
-                         "DBEngine");
-    st.bindText(1, name);
-    st.bindText(2, container);
-    st.step();
+    engine::catalog::insertDocument(m_db, container, name);
 }
 
 void NativeWriter::setProperty(const std::string& name, const std::string& value) {
-    engine::Statement st(m_db, "INSERT OR REPLACE INTO MSysDbProperties VALUES (?1, ?2)",
-                         "DBEngine");
-    st.bindText(1, name);
-    st.bindText(2, value);
-    st.step();
+    engine::catalog::setProperty(m_db, name, value);
 }
 
 void NativeWriter::commit() {
