@@ -72,6 +72,8 @@ constexpr std::array kTexts = {
     Entry{JetErrorCode::RelatedRecordRequired,
           "The record cannot be added or changed because a related record is required in "
           "another table:"},
+    Entry{JetErrorCode::PartOfRelationship,
+          "The table cannot be deleted: it is part of one or more relationships:"},
     Entry{JetErrorCode::ValidationRuleViolated,
           "One or more values are prohibited by the validation rule of the field:"},
     Entry{JetErrorCode::UnrecognizedFormat, "Unrecognized database format:"},

@@ -95,8 +95,8 @@ TEST(ConvertedSchema, RelationshipsCascadeAndAutoNumbersContinue) {
 }
 
 // A relationship without cascades refuses a parent delete with children
-// (3200) and a child without a parent (3201); a validation rule's CHECK
-// answers 3317.
+// (3200), a child without a parent (3201) and dropping the parent (3303); a
+// validation rule's CHECK answers 3317.
 TEST(ConvertedSchema, RestrictAndValidationErrorsCarryJetNumbers) {
     test::TempDir dir;
     const std::string path = dir.file("restrict.sqlite");
@@ -121,6 +121,7 @@ TEST(ConvertedSchema, RestrictAndValidationErrorsCarryJetNumbers) {
                       {"UPDATE Child SET Qty = 0", JetErrorCode::ValidationRuleViolated},
                       {"DELETE FROM Parent WHERE Id = 2", std::nullopt,
                        "SELECT Count(*) AS x FROM Parent", "1"},
+                      {"DROP TABLE Parent", JetErrorCode::PartOfRelationship},
                   });
 }
 
