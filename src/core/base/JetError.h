@@ -55,6 +55,10 @@ enum class JetErrorCode : int {
     SyntaxErrorInFieldDefinition = 3292,
     SyntaxErrorInAlterTable = 3293,
     FieldRequired = 3314,
+    RelatedRecordsExist = 3200,   // a parent row with children, under a relationship
+    RelatedRecordRequired = 3201, // a child row whose parent is missing
+    ValidationRuleViolated = 3317,
+    PartOfRelationship = 3303,
     DatabaseExists = 3204,
     UnrecognizedFormat = 3343,
     UnionColumnCountMismatch = 3307,

@@ -8,11 +8,13 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace tabulon::jetread {
@@ -209,6 +211,16 @@ std::string unreadableReason(const MdbColumn* col) {
     }
 }
 
+// MSysRelationships.grbit.
+constexpr std::int64_t kRelationNotEnforced = 0x2;
+constexpr std::int64_t kRelationCascadeUpdate = 0x100;
+constexpr std::int64_t kRelationCascadeDelete = 0x1000;
+
+std::string propertyText(const MdbColumn* col, const char* name) {
+    const char* value = mdb_col_get_prop(col, name);
+    return value ? value : "";
+}
+
 struct TableCloser {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
@@ -288,21 +300,78 @@ SourceTable AccessSource::describe(const std::string& name) {
     out.expectedRows = table->num_rows;
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        out.columns.push_back(
-            {col->name, columnTypeOf(col, m_jet3), col->col_type, unreadableReason(col)});
+        SourceColumn c;
+        c.name = col->name;
+        c.type = columnTypeOf(col, m_jet3);
+        c.mdbType = col->col_type;
+        c.unreadable = unreadableReason(col);
+        c.required = propertyText(col, "Required") == "yes";
+        c.defaultValue = propertyText(col, "DefaultValue");
+        c.validationRule = propertyText(col, "ValidationRule");
+        out.columns.push_back(std::move(c));
     }
-    if (GPtrArray* indexes = mdb_read_indices(table.get())) {
-        for (unsigned i = 0; i < indexes->len; ++i) {
-            auto* index = static_cast<MdbIndex*>(g_ptr_array_index(indexes, i));
-            if (index->index_type != 1) continue; // 1: the primary key
-            for (unsigned k = 0; k < index->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
-                const int column = index->key_col_num[k] - 1; // numbered from 1
-                if (column < 0 || column >= static_cast<int>(out.columns.size()))
-                    throw damaged("the primary key of table " + name + " names no column");
-                out.primaryKey.push_back(column);
-            }
-            break;
+    // libmdb 1.0 returns NULL here whatever it read; the list is the table's.
+    mdb_read_indices(table.get());
+    GPtrArray* indexes = table->indices;
+    for (unsigned i = 0; indexes && i < indexes->len; ++i) {
+        auto* index = static_cast<MdbIndex*>(g_ptr_array_index(indexes, i));
+        // 2: the index Jet keeps for a relationship's foreign side.
+        if (index->index_type == 2) continue;
+        SourceIndex read{index->name, {}, {}, (index->flags & MDB_IDX_UNIQUE) != 0};
+        for (unsigned k = 0; k < index->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
+            const int column = index->key_col_num[k] - 1; // numbered from 1
+            if (column < 0 || column >= static_cast<int>(out.columns.size()))
+                throw damaged("index " + read.name + " of table " + name + " names no column");
+            read.columns.push_back(column);
+            read.descending.push_back(index->key_col_order[k] == MDB_DESC);
+            if (index->flags & MDB_IDX_REQUIRED) out.columns[column].required = true;
         }
+        if (read.columns.empty()) continue;
+        if (index->index_type == 1 && out.primaryKey.empty())
+            out.primaryKey = read.columns;
+        else
+            out.indexes.push_back(std::move(read));
+    }
+    return out;
+}
+
+std::vector<SourceRelationship> AccessSource::relationships() {
+    std::vector<SourceRelationship> out;
+    const auto objects = catalog();
+    const bool present = std::any_of(objects.begin(), objects.end(), [](const SourceObject& o) {
+        return o.mdbType == MDB_TABLE && o.name == "MSysRelationships";
+    });
+    if (!present) return out;
+    SourceTable t = describe("MSysRelationships");
+    auto at = [&](const char* column) {
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            if (t.columns[i].name == column) return static_cast<int>(i);
+        throw damaged(std::string("MSysRelationships has no column ") + column);
+    };
+    const int name = at("szRelationship"), flags = at("grbit"), position = at("icolumn"),
+              child = at("szObject"), childColumn = at("szColumn"),
+              parent = at("szReferencedObject"), parentColumn = at("szReferencedColumn");
+    // One row per column pair; icolumn orders the pairs of one relationship.
+    std::map<std::string, std::map<std::int64_t, std::vector<Cell>>> rows;
+    readRows(t, [&](const std::vector<Cell>& c) {
+        if (c[name].kind == Cell::Text) rows[c[name].bytes][c[position].integer] = c;
+    });
+    for (const auto& [relationName, pairs] : rows) {
+        const std::vector<Cell>& first = pairs.begin()->second;
+        const std::int64_t grbit = first[flags].integer;
+        if (grbit & kRelationNotEnforced) continue;
+        SourceRelationship r{relationName,
+                             first[child].bytes,
+                             first[parent].bytes,
+                             {},
+                             {},
+                             (grbit & kRelationCascadeUpdate) != 0,
+                             (grbit & kRelationCascadeDelete) != 0};
+        for (const auto& [pos, c] : pairs) {
+            r.childColumns.push_back(c[childColumn].bytes);
+            r.parentColumns.push_back(c[parentColumn].bytes);
+        }
+        out.push_back(std::move(r));
     }
     return out;
 }

@@ -25,13 +25,34 @@ struct SourceColumn {
     std::string name;
     ColumnType type;
     int mdbType = 0;
-    std::string unreadable; // why its values are given as Null, when they are
+    std::string unreadable;     // why its values are given as Null, when they are
+    bool required = false;      // Required, or part of a required index
+    std::string defaultValue;   // Jet expression text, as the file stores it
+    std::string validationRule; // Jet expression text, as the file stores it
+};
+
+struct SourceIndex {
+    std::string name;
+    std::vector<int> columns; // column indexes, in key order
+    std::vector<bool> descending;
+    bool unique = false;
+};
+
+// A relationship with referential integrity: the child's columns refer to the
+// parent's, in the same order.
+struct SourceRelationship {
+    std::string name;
+    std::string child, parent;
+    std::vector<std::string> childColumns, parentColumns;
+    bool cascadeUpdate = false;
+    bool cascadeDelete = false;
 };
 
 struct SourceTable {
     std::string name;
     std::vector<SourceColumn> columns;
-    std::vector<int> primaryKey; // column indexes, in key order
+    std::vector<int> primaryKey;      // column indexes, in key order
+    std::vector<SourceIndex> indexes; // other than the key and relationships' own
     long long expectedRows = 0;
 };
 
@@ -53,6 +74,10 @@ public:
 
     // Reads the table's definition; throws JetError when it cannot.
     SourceTable describe(const std::string& table);
+
+    // The enforced relationships of MSysRelationships; none when the file
+    // has no such table.
+    std::vector<SourceRelationship> relationships();
 
     // Calls onRow for every row, in file order, then checks the count
     // against the table's own; throws JetError 3049 when rows are missing or

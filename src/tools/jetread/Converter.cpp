@@ -5,6 +5,7 @@
 #include "core/data/jetfile/QueryRebuilder.h"
 #include "tools/jetread/AccessSource.h"
 #include "tools/jetread/NativeWriter.h"
+#include "tools/jetread/RowPipeline.h"
 
 #include <glib.h>
 #include <mdbtools.h>
@@ -90,6 +91,36 @@ std::string oneLine(std::string s) {
     return s;
 }
 
+const SourceTable* findTable(const std::vector<SourceTable>& tables, const std::string& name) {
+    for (const auto& t : tables)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+// SQLite enforces a foreign key only when the parent's columns are its
+// primary key or a unique index, and refuses every change of the child
+// otherwise; such a relationship is reported, not written.
+std::string whyNotEnforceable(const SourceRelationship& r, const std::vector<SourceTable>& tables) {
+    const SourceTable* child = findTable(tables, r.child);
+    const SourceTable* parent = findTable(tables, r.parent);
+    if (!child || !parent) return "a table of it is not copied";
+    if (r.parentColumns.empty() || r.parentColumns.size() != r.childColumns.size())
+        return "its columns do not pair up";
+    auto names = [&](const std::vector<int>& indexes) {
+        std::vector<std::string> out;
+        for (int i : indexes)
+            out.push_back(parent->columns[i].name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::string> wanted = r.parentColumns;
+    std::sort(wanted.begin(), wanted.end());
+    if (names(parent->primaryKey) == wanted) return {};
+    for (const auto& index : parent->indexes)
+        if (index.unique && names(index.columns) == wanted) return {};
+    return "the columns it refers to in " + r.parent + " are not a key or unique index";
+}
+
 std::string modifiedText(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
@@ -118,14 +149,23 @@ void convertAccessFile(const std::string& input, const std::string& output,
     }
     if (progress.total) progress.total(total);
 
+    std::string notCarried;
+    std::map<std::string, std::vector<SourceRelationship>> references; // by child table
+    for (auto& r : source.relationships()) {
+        if (std::string why = whyNotEnforceable(r, tables); !why.empty())
+            notCarried += "relationship " + r.name + ": " + why + "\n";
+        else
+            references[r.child].push_back(std::move(r));
+    }
+
     for (const SourceTable& table : tables) {
         for (const auto& c : table.columns)
             if (!c.unreadable.empty())
                 unread += "[" + table.name + "].[" + c.name + "]: " + c.unreadable + "\n";
-        writer.beginTable(table);
+        writer.beginTable(table, references[table.name]);
         long long done = 0;
         try {
-            source.readRows(table, [&](const std::vector<Cell>& cells) {
+            pipeRows(source, table, [&](const std::vector<Cell>& cells) {
                 writer.addRow(cells);
                 if (++done % kProgressEvery == 0 && progress.rows) progress.rows(table.name, done);
             });
@@ -137,6 +177,7 @@ void convertAccessFile(const std::string& input, const std::string& output,
             unreadTables += table.name + "\t" + oneLine(e.description()) + "\n";
         }
         if (progress.rows) progress.rows(table.name, done);
+        writer.endTable();
     }
 
     bool hasQueryTable = std::any_of(catalog.begin(), catalog.end(), [](const SourceObject& o) {
@@ -176,6 +217,8 @@ void convertAccessFile(const std::string& input, const std::string& output,
     if (!linked.empty()) writer.setProperty("LinkedTables", linked);
     if (!unreadTables.empty()) writer.setProperty("UnreadTables", unreadTables);
     if (!unreadQueries.empty()) writer.setProperty("UnreadQueries", unreadQueries);
+    notCarried += writer.notCarried();
+    if (!notCarried.empty()) writer.setProperty("SchemaNotCarried", notCarried);
     writer.commit();
 }
 

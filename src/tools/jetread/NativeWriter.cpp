@@ -1,26 +1,14 @@
 #include "tools/jetread/NativeWriter.h"
 
 #include "core/base/JetError.h"
+#include "core/data/engine/Catalog.h"
 #include "core/data/engine/SqliteSupport.h"
 #include "core/data/jetsql/SqlText.h"
+#include "core/data/jetfile/ColumnRules.h"
 
 #include <sqlite3.h>
 
 namespace tabulon::jetread {
-
-namespace {
-
-constexpr const char* kCatalog[] = {
-    "CREATE TABLE MSysQueries (Name TEXT(255) COLLATE NOCASE PRIMARY KEY, SQL LONGTEXT NOT NULL, "
-    "DateCreate DATETIME, DateUpdate DATETIME)",
-    "CREATE TABLE MSysObjects (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT(255) NOT NULL, "
-    "Container TEXT(64) NOT NULL, DateCreate DATETIME, DateUpdate DATETIME)",
-    "CREATE TABLE MSysACEs (ObjectName TEXT(255) COLLATE NOCASE PRIMARY KEY, "
-    "ReadDenied YESNO NOT NULL DEFAULT 0)",
-    "CREATE TABLE MSysDbProperties (Name TEXT(64) COLLATE NOCASE PRIMARY KEY, Value LONGTEXT)",
-};
-
-} // namespace
 
 NativeWriter::NativeWriter(const std::string& path) {
     const int rc =
@@ -28,8 +16,7 @@ NativeWriter::NativeWriter(const std::string& path) {
     if (rc != SQLITE_OK) throw engine::sqliteError(m_db, rc, "creating " + path, "DBEngine");
     for (const char* sql : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "BEGIN"})
         engine::execSql(m_db, sql, "DBEngine");
-    for (const char* sql : kCatalog)
-        engine::execSql(m_db, sql, "DBEngine");
+    engine::catalog::ensureCatalog(m_db);
 }
 
 NativeWriter::~NativeWriter() {
@@ -37,29 +24,63 @@ NativeWriter::~NativeWriter() {
     sqlite3_close(m_db);
 }
 
-void NativeWriter::beginTable(const SourceTable& table) {
+void NativeWriter::beginTable(const SourceTable& table,
+                              const std::vector<SourceRelationship>& references) {
     m_insert.reset();
-    std::string create = "CREATE TABLE " + engine::quoteIdentifier(table.name) + " (";
-    std::string insert = "INSERT INTO " + engine::quoteIdentifier(table.name) + " VALUES (";
+    m_table = table;
+    const std::string tableName = engine::quoteIdentifier(table.name);
+    std::string create = "CREATE TABLE " + tableName + " (";
+    std::string insert = "INSERT INTO " + tableName + " VALUES (";
     // An AutoNumber that is the whole key becomes SQLite's row id, which the
-    // engine numbers as Jet would.
+    // engine numbers as Jet would; AUTOINCREMENT continues after the highest
+    // value copied.
     const bool autoNumberKey =
         table.primaryKey.size() == 1 && table.columns[table.primaryKey[0]].type.autoNumber;
+    auto inKey = [&](size_t i) {
+        for (int k : table.primaryKey)
+            if (k == static_cast<int>(i)) return true;
+        return false;
+    };
+    auto skip = [&](const SourceColumn& c, const std::string& what, const std::string& text) {
+        m_notCarried += "[" + table.name + "].[" + c.name + "]: " + what + " " + text + "\n";
+    };
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const SourceColumn& c = table.columns[i];
+        const std::string column = engine::quoteIdentifier(c.name);
         if (i) {
             create += ", ";
             insert += ", ";
         }
-        create += engine::quoteIdentifier(c.name) + " ";
-        if (autoNumberKey && table.primaryKey[0] == static_cast<int>(i))
+        create += column + " ";
+        if (autoNumberKey && table.primaryKey[0] == static_cast<int>(i)) {
             create += "INTEGER PRIMARY KEY AUTOINCREMENT";
-        else
-            create += declaredTypeFor(c.type);
+            insert += "?" + std::to_string(i + 1);
+            continue;
+        }
+        create += declaredTypeFor(c.type);
         if (c.type.type == DaoType::Text || c.type.type == DaoType::Memo)
             create += " COLLATE NOCASE";
-        else if (c.type.type == DaoType::Boolean && c.unreadable.empty())
+        // Values of an unreadable column are copied as Null: no rule can hold.
+        if (!c.unreadable.empty()) {
+            insert += "?" + std::to_string(i + 1);
+            continue;
+        }
+        if (c.type.type == DaoType::Boolean)
             create += " NOT NULL DEFAULT 0"; // Jet's Yes/No is never Null
+        else if (c.required || inKey(i))
+            create += " NOT NULL";
+        if (!c.defaultValue.empty() && c.type.type != DaoType::Boolean) {
+            if (auto value = jetfile::sqliteDefault(c.defaultValue, c.type))
+                create += " DEFAULT (" + *value + ")";
+            else
+                skip(c, "default value", c.defaultValue);
+        }
+        if (!c.validationRule.empty()) {
+            if (auto check = jetfile::sqliteCheck(c.validationRule, column, c.type))
+                create += " CHECK (" + *check + ")";
+            else
+                skip(c, "validation rule", c.validationRule);
+        }
         insert += "?" + std::to_string(i + 1);
     }
     if (!table.primaryKey.empty() && !autoNumberKey) {
@@ -69,6 +90,19 @@ void NativeWriter::beginTable(const SourceTable& table) {
                 (k ? ", " : "") + engine::quoteIdentifier(table.columns[table.primaryKey[k]].name);
         create += ")";
     }
+    for (const SourceRelationship& r : references) {
+        auto list = [](const std::vector<std::string>& names) {
+            std::string out;
+            for (const auto& n : names)
+                out += (out.empty() ? "" : ", ") + engine::quoteIdentifier(n);
+            return out;
+        };
+        create += ", CONSTRAINT " + engine::quoteIdentifier(r.name) + " FOREIGN KEY (" +
+                  list(r.childColumns) + ") REFERENCES " + engine::quoteIdentifier(r.parent) +
+                  " (" + list(r.parentColumns) + ")";
+        if (r.cascadeUpdate) create += " ON UPDATE CASCADE";
+        if (r.cascadeDelete) create += " ON DELETE CASCADE";
+    }
     engine::execSql(m_db, create + ")", "DBEngine");
     for (size_t i = 0; i < table.columns.size(); ++i)
         if (table.columns[i].type.autoNumber &&
@@ -76,6 +110,33 @@ void NativeWriter::beginTable(const SourceTable& table) {
             engine::execSql(m_db, jetsql::counterNumberingSql(table.name, table.columns[i].name),
                             "DBEngine");
     m_insert = std::make_unique<engine::Statement>(m_db, insert + ")", "DBEngine");
+}
+
+void NativeWriter::endTable() {
+    m_insert.reset();
+    for (const SourceIndex& index : m_table.indexes) {
+        // Index names are per table in Jet and per database in SQLite: a
+        // name already taken gets its table's name in front.
+        engine::Statement taken(m_db, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE",
+                                "DBEngine");
+        taken.bindText(1, index.name);
+        const std::string name = taken.step() ? m_table.name + "." + index.name : index.name;
+        std::string sql = std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                          engine::quoteIdentifier(name) + " ON " +
+                          engine::quoteIdentifier(m_table.name) + " (";
+        for (size_t k = 0; k < index.columns.size(); ++k)
+            sql += (k ? ", " : "") +
+                   engine::quoteIdentifier(m_table.columns[index.columns[k]].name) +
+                   (index.descending[k] ? " DESC" : "");
+        try {
+            engine::execSql(m_db, sql + ")", "DBEngine");
+        } catch (const JetError& e) {
+            // Rows Jet took as distinct that SQLite does not (a case or
+            // accent difference): keep the rows, report the index.
+            m_notCarried +=
+                "[" + m_table.name + "]: index " + index.name + " (" + e.description() + ")\n";
+        }
+    }
 }
 
 void NativeWriter::addRow(const std::vector<Cell>& cells) {
@@ -109,28 +170,24 @@ void NativeWriter::discardRows(const SourceTable& table) {
     engine::execSql(m_db, "DELETE FROM " + engine::quoteIdentifier(table.name), "DBEngine");
 }
 
+
+// The catalog's rows are written as the engine writes them, creation dates
+// included.
 void NativeWriter::addQuery(const std::string& name, const std::string& sql) {
-    engine::Statement st(m_db, "INSERT OR REPLACE INTO MSysQueries (Name, SQL) VALUES (?1, ?2)",
-                         "DBEngine");
-    st.bindText(1, name);
-    st.bindText(2, sql);
-    st.step();
+    try {
+        engine::catalog::insertQuery(m_db, name, sql);
+    } catch (const JetError& e) {
+        if (e.code() != JetErrorCode::DuplicateKey) throw;
+        m_notCarried += "query " + name + ": listed twice, the first kept\n";
+    }
 }
 
 void NativeWriter::addDocument(const std::string& name, const std::string& container) {
-    engine::Statement st(m_db, "INSERT INTO MSysObjects (Name, Container) VALUES (?1, ?2)",
-                         "DBEngine");
-    st.bindText(1, name);
-    st.bindText(2, container);
-    st.step();
+    engine::catalog::insertDocument(m_db, container, name);
 }
 
 void NativeWriter::setProperty(const std::string& name, const std::string& value) {
-    engine::Statement st(m_db, "INSERT OR REPLACE INTO MSysDbProperties VALUES (?1, ?2)",
-                         "DBEngine");
-    st.bindText(1, name);
-    st.bindText(2, value);
-    st.step();
+    engine::catalog::setProperty(m_db, name, value);
 }
 
 void NativeWriter::commit() {

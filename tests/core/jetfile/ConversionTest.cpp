@@ -141,9 +141,10 @@ TEST(Conversion, ValuesThatBoundTextWouldLose) {
     EXPECT_EQ(oldDates[2], "3\t1492-01-10 00:00:00");
     const std::string types = convert(data / "testV2000.mdb", dir);
     EXPECT_EQ(query(types, "SELECT sql FROM sqlite_master WHERE name = 'Table1'")[0],
-              "CREATE TABLE \"Table1\" (\"A\" TEXT(50) COLLATE NOCASE, \"B\" TEXT(100) COLLATE "
-              "NOCASE, \"C\" BYTE, \"D\" SHORT, \"E\" LONG, \"F\" DOUBLE, \"G\" DATETIME, \"H\" "
-              "CURRENCY, \"I\" YESNO NOT NULL DEFAULT 0)");
+              "CREATE TABLE \"Table1\" (\"A\" TEXT(50) COLLATE NOCASE NOT NULL, \"B\" TEXT(100) "
+              "COLLATE NOCASE, \"C\" BYTE DEFAULT (0), \"D\" SHORT DEFAULT (0), \"E\" LONG DEFAULT "
+              "(0), \"F\" DOUBLE DEFAULT (0), \"G\" DATETIME, \"H\" CURRENCY DEFAULT (0), \"I\" "
+              "YESNO NOT NULL DEFAULT 0, PRIMARY KEY (\"A\"))");
     EXPECT_EQ(query(types, "SELECT Value FROM MSysDbProperties WHERE Name = 'SourceFormat'")[0],
               "Jet4");
     const std::string calc = convert(data / "calcFieldTestV2010.accdb", dir);

@@ -45,6 +45,35 @@ bool isComplexityLimit(std::string_view message) {
     return false;
 }
 
+// A DELETE, or an UPDATE of a table that other tables' foreign keys refer
+// to, fails a foreign key as a parent.
+bool removesParent(sqlite3_stmt* stmt) {
+    std::string_view sql = sqlite3_sql(stmt) ? sqlite3_sql(stmt) : "";
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front())))
+        sql.remove_prefix(1);
+    auto startsWith = [&](std::string_view word) {
+        if (sql.size() < word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(sql[i])) != word[i]) return false;
+        return true;
+    };
+    if (startsWith("DELETE")) return true;
+    if (!startsWith("UPDATE")) return false;
+    // The updated table is a parent when some table refers to it.
+    sqlite3* db = sqlite3_db_handle(stmt);
+    sqlite3_stmt* probe = nullptr;
+    const char* find = "SELECT 1 FROM sqlite_master AS m, pragma_foreign_key_list(m.name) AS f "
+                       "WHERE m.type = 'table' AND (?1 LIKE 'UPDATE \"' || f.\"table\" || '\"%' "
+                       "OR ?1 LIKE 'UPDATE ' || f.\"table\" || ' %') LIMIT 1";
+    bool parent = false;
+    if (sqlite3_prepare_v2(db, find, -1, &probe, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(probe, 1, sql.data(), static_cast<int>(sql.size()), SQLITE_TRANSIENT);
+        parent = sqlite3_step(probe) == SQLITE_ROW;
+    }
+    sqlite3_finalize(probe);
+    return parent;
+}
+
 } // namespace
 
 // Each number keeps the table's wording; SQLite's message and what was being
@@ -65,6 +94,12 @@ JetError sqliteError(sqlite3* db, int rc, std::string_view context, std::string 
         return make(JetErrorCode::DuplicateKey, message);
     case SQLITE_CONSTRAINT_NOTNULL:
         return make(JetErrorCode::FieldRequired, message);
+    case SQLITE_CONSTRAINT_CHECK:
+        return make(JetErrorCode::ValidationRuleViolated, message);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        // SQLite does not say which side failed; Statement::step tells from
+        // the statement (a DELETE can only break a parent).
+        return make(JetErrorCode::RelatedRecordRequired, message);
     default:
         break;
     }
@@ -138,6 +173,9 @@ bool Statement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     JetError error = sqliteError(m_db, rc, {}, m_source);
+    if (error.code() == JetErrorCode::RelatedRecordRequired && removesParent(m_stmt))
+        error = JetError::make(JetErrorCode::RelatedRecordsExist,
+                               "(delete or change the related records first)", m_source);
     sqlite3_reset(m_stmt);
     throw error;
 }

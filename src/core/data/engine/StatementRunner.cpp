@@ -137,6 +137,27 @@ RecordsetPlan planRecordset(Database::Impl& db, const std::string& source, Recor
     return planForStatement(db, std::string(text), source, type, params);
 }
 
+namespace {
+
+// Dropping a table that another table's foreign key refers to would delete
+// its rows one by one, cascading into the children; Jet refuses it.
+void refuseDroppingAParent(sqlite3* db, const std::string& dropSql) {
+    Statement find(db,
+                   "SELECT m.name FROM sqlite_master AS m, pragma_foreign_key_list(m.name) AS f "
+                   "WHERE m.type = 'table' AND m.name <> f.\"table\" COLLATE NOCASE AND "
+                   "?1 = 'DROP TABLE \"' || replace(f.\"table\", '\"', '\"\"') || '\"' "
+                   "COLLATE NOCASE LIMIT 1",
+                   "Database");
+    find.bindText(1, dropSql);
+    if (find.step())
+        throw JetError::make(JetErrorCode::PartOfRelationship,
+                             "table " + find.columnText(0) +
+                                 " refers to it; delete the relationship first",
+                             "Database");
+}
+
+} // namespace
+
 std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
                                 const ParameterValues& params) {
     jetsql::Translation t = jetsql::translate(jetSql, *db.schema);
@@ -153,6 +174,7 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
                                  "Database");
     db.checkReadable(t.tablesRead, "Database");
     const std::vector<Value> values = parameterValues(t, params, "Database");
+    if (t.kind == jetsql::StatementKind::DropTable) refuseDroppingAParent(db.db, t.sql);
     db.releaseCursors();
     ++db.localWrites;
 
