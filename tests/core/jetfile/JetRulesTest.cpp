@@ -122,7 +122,7 @@ TEST_F(JetRules, ActionsOverAJoinChangeOnlyTheTarget) {
 TEST_F(JetRules, AnAutoNumberThatIsNotTheKeyNumbersNewRows) {
     m_db->Execute("CREATE TABLE Notes (Code TEXT(5) PRIMARY KEY, N COUNTER)");
     m_db->Execute("INSERT INTO Notes (Code) VALUES ('x')");
-    m_db->Execute("INSERT INTO Notes (Code) SELECT A FROM Table1");
+    m_db->Execute("INSERT INTO Notes (Code) SELECT A FROM Table1 ORDER BY A DESC");
     m_db->Execute("ALTER TABLE Table1 ADD COLUMN Seq COUNTER");
     expectAll({
         {"SELECT Code, N FROM Notes ORDER BY N", "x|1;abcdefg|2;a|3"},

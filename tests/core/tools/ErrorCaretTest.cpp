@@ -44,14 +44,18 @@ TEST(ErrorCaretTest, TheTranslatorsPlaceLandsUnderTheRightCharacter) {
 
 TEST(ErrorCaretTest, NoCaretWhereTheErrorIsNotInTheStatementsText) {
     const std::string statement = "Bad Query";
-    const JetError elsewhere(JetErrorCode::SyntaxErrorInFrom,
-                             "Syntax error in FROM clause: at character 3, near 'xyz'", "Jet SQL");
+    // A place inside a stored query the statement uses.
+    const JetError elsewhere =
+        JetError::makeAt(JetErrorCode::SyntaxErrorInFrom, "near 'xyz'", 3, "Jet SQL")
+            .within("query 'Q'");
     EXPECT_FALSE(errorCharacter(elsewhere, statement));
-    const JetError noPlace(JetErrorCode::InputTableNotFound, "No table or query has this name: T",
-                           "Database");
+    const JetError noPlace = JetError::make(JetErrorCode::InputTableNotFound, "T", "Database");
     EXPECT_FALSE(errorCharacter(noPlace, statement));
-    const JetError atEnd(JetErrorCode::SyntaxErrorInExpression,
-                         "Syntax error: at character 10, at the end of the statement", "Jet SQL");
+    const JetError pastTheEnd =
+        JetError::makeAt(JetErrorCode::SyntaxErrorInExpression, "", 11, "Jet SQL");
+    EXPECT_FALSE(errorCharacter(pastTheEnd, statement));
+    const JetError atEnd =
+        JetError::makeAt(JetErrorCode::SyntaxErrorInExpression, "at the end", 10, "Jet SQL");
     ASSERT_TRUE(errorCharacter(atEnd, statement));
     EXPECT_EQ(caretLines(statement, *errorCharacter(atEnd, statement)), "Bad Query\n         ^\n");
 }
