@@ -60,6 +60,11 @@ void triggerScreenshotCommands(QWidget* window) {
                 chooseTableForScreenshot(window, name.trimmed().mid(6));
                 continue;
             }
+            if (name.trimmed().startsWith("size=")) {
+                const QStringList wh = name.trimmed().mid(5).split('x');
+                if (wh.size() == 2) window->resize(wh[0].toInt(), wh[1].toInt());
+                continue;
+            }
             if (auto* action = window->findChild<QAction*>(name.trimmed())) action->trigger();
         }
     });

@@ -24,6 +24,13 @@ bool genericLess(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
+// Pictures and other binary values are not text: the grid names them, as
+// a datasheet does, instead of showing their bytes as characters.
+QString cellText(const Value& value) {
+    if (value.type() == VarType::ByteArray) return QStringLiteral("Long binary data");
+    return QString::fromStdString(value.toText());
+}
+
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -172,7 +179,7 @@ const QStringList& GridModel::page(std::int64_t pageNumber) const {
         engine::Fields& fields = m_recordset->GetFields();
         for (int n = 0; n < kPageSize && !m_recordset->EOF_(); ++n) {
             for (int f = 0; f < fieldCount; ++f)
-                cells.append(QString::fromStdString(fields[f].GetValue().toText()));
+                cells.append(cellText(fields[f].GetValue()));
             ++m_rowsFetched;
             m_recordset->MoveNext();
         }
