@@ -43,6 +43,10 @@ public:
                          const QStringList&) override {
         return {};
     }
+    QString saveFileName(const QString&, const QString&, const QString&,
+                         const QStringList&) override {
+        return {};
+    }
     QString folderName(const QString&) override { return {}; }
     void beep() override {}
     void setClipboardText(const QString&) override {}

@@ -86,6 +86,16 @@ QString DesktopServices::openFileName(const QString& folder, const QString& titl
     return dialog.selectedFiles().first();
 }
 
+QString DesktopServices::saveFileName(const QString& folder, const QString& title,
+                                      const QString& initialName, const QStringList& nameFilters) {
+    QFileDialog dialog(nullptr, title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(nameFilters);
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
 QString DesktopServices::folderName(const QString& title) {
     return QFileDialog::getExistingDirectory(nullptr, title, QDir::rootPath());
 }

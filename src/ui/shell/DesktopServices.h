@@ -11,6 +11,8 @@ public:
                           MessageButtons buttons) override;
     QString openFileName(const QString& folder, const QString& title, const QString& initialName,
                          const QStringList& nameFilters) override;
+    QString saveFileName(const QString& folder, const QString& title, const QString& initialName,
+                         const QStringList& nameFilters) override;
     QString folderName(const QString& title) override;
     void beep() override;
     void setClipboardText(const QString& text) override;

@@ -22,6 +22,9 @@ public:
     // Empty text when the user cancels. nameFilters are Qt filter strings.
     virtual QString openFileName(const QString& folder, const QString& title,
                                  const QString& initialName, const QStringList& nameFilters) = 0;
+    // The file to write; empty text when the user cancels.
+    virtual QString saveFileName(const QString& folder, const QString& title,
+                                 const QString& initialName, const QStringList& nameFilters) = 0;
     virtual QString folderName(const QString& title) = 0;
     virtual void beep() = 0;
     virtual void setClipboardText(const QString& text) = 0;

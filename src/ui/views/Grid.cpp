@@ -2,10 +2,13 @@
 
 #include "core/base/JetError.h"
 #include "core/data/sqlmodule/SqlText.h"
+#include "ui/shell/Services.h"
+#include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/GridModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace tabulon::ui {
@@ -18,7 +21,8 @@ constexpr int kDefaultColWidthTwips = 975;
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     setModel(m_model);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click selects one cell; Shift or a drag selects a block to copy.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
@@ -155,6 +159,16 @@ void Grid::Sort(int order) {
         sortBound(order == 1);
     else
         m_model->sortRows(Col(), order == 1);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    // Through the services, and as a block of cells rather than one text.
+    if (event->matches(QKeySequence::Copy)) {
+        services().setClipboardText(selectedCellsText(*this));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void Grid::bindTo(DataControl* dataControl) {

@@ -61,6 +61,9 @@ signals:
     void Click();
     void DblClick();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showBoundAnswer();
     void sortBound(bool ascending);

@@ -14,6 +14,11 @@ QString FakeServices::openFileName(const QString& folder, const QString& title,
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
 }
 
+QString FakeServices::saveFileName(const QString& folder, const QString& title,
+                                   const QString& initialName, const QStringList& nameFilters) {
+    return openFileName(folder, title, initialName, nameFilters);
+}
+
 QString FakeServices::folderName(const QString& title) {
     folderDialogTitles.append(title);
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();

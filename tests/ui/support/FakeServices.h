@@ -37,6 +37,8 @@ public:
                           MessageButtons buttons) override;
     QString openFileName(const QString& folder, const QString& title, const QString& initialName,
                          const QStringList& nameFilters) override;
+    QString saveFileName(const QString& folder, const QString& title, const QString& initialName,
+                         const QStringList& nameFilters) override;
     QString folderName(const QString& title) override;
     void beep() override { ++beeps; }
     void setClipboardText(const QString& text) override { clipboard = text; }
