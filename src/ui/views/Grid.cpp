@@ -184,13 +184,9 @@ void Grid::showBoundAnswer() {
     std::shared_ptr<engine::Recordset> answer;
     std::int64_t count = 0;
     try {
-        if (auto source = m_dataControl->Recordset()) {
-            // A snapshot of its own, so that paging never moves the record the
-            // data control's bound boxes show.
-            answer = m_dataControl->Database()->OpenRecordset(
-                m_dataControl->RecordSource().toStdString(), engine::RecordsetType::Snapshot);
-            count = m_dataControl->RecordCount();
-        }
+        // The data control's own answer: the statement is translated and run
+        // once, and the grid reads it by position without moving its record.
+        if ((answer = m_dataControl->Recordset())) count = m_dataControl->RecordCount();
     } catch (const std::exception&) {
         m_model->bind(nullptr, 0); // never a stale answer under a failed refresh
         throw;

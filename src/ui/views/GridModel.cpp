@@ -168,13 +168,13 @@ const QStringList& GridModel::page(std::int64_t pageNumber) const {
     const std::int64_t first = pageNumber * kPageSize;
     const int fieldCount = static_cast<int>(m_fieldNames.size());
     try {
-        m_recordset->SetAbsolutePosition(first);
-        engine::Fields& fields = m_recordset->GetFields();
-        for (int n = 0; n < kPageSize && !m_recordset->EOF_(); ++n) {
-            for (int f = 0; f < fieldCount; ++f)
-                cells.append(QString::fromStdString(fields[f].GetValue().toText()));
+        // Read by position, so that the record a data control shows from the
+        // same recordset stays where it is.
+        std::vector<Value> values;
+        for (int n = 0; n < kPageSize && m_recordset->ReadRowAt(first + n, values); ++n) {
+            for (int f = 0; f < fieldCount && f < static_cast<int>(values.size()); ++f)
+                cells.append(QString::fromStdString(values[f].toText()));
             ++m_rowsFetched;
-            m_recordset->MoveNext();
         }
     } catch (const std::exception&) {
         // A page that cannot be read shows empty cells; the grid stays usable.
