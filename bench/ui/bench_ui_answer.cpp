@@ -125,6 +125,13 @@ int main(int argc, char* argv[]) {
     answer->scrollToTop();
     answer->grab();
     const double toSort = seconds(timer);
+    timer.restart();
+    answer->scrollToBottom();
+    answer->grab();
+    const double toSortedEnd = seconds(timer);
+    std::printf("sorted descending: first screen %.3f s (target 0.15 s), last row %.3f s "
+                "(target 0.5 s)\n",
+                toSort, toSortedEnd);
 
     std::printf("statement executions for the click, first screen and count: %lld (the answer, "
                 "its count and the engine's own catalog checks)\n",

@@ -53,6 +53,7 @@ private slots:
     void boundGridShowsFieldNamesAndRecords();
     void boundGridFetchesPagesNotEverything();
     void boundGridSortsInTheEngine();
+    void sortedPagesAgreeFromEitherEnd();
     void boundGridRunsTheAnswerOnceAndCountsOnce_data();
     void boundGridRunsTheAnswerOnceAndCountsOnce();
 };
@@ -273,6 +274,35 @@ void GridTest::boundGridSortsInTheEngine() {
         grid.Sort(1);
         QCOMPARE(column(grid, scoreCol).first(), QString("3.5"));
     }
+}
+
+void GridTest::sortedPagesAgreeFromEitherEnd() {
+    test::FakeServices fake;
+    test::UiFixture fixture;
+    DataControl data;
+    Grid grid;
+    grid.bindTo(&data);
+    data.SetDatabaseName(fixture.createBigDatabase("big.mdb", 3000));
+    data.SetRecordSource("Select ID, ID Mod 3 As Bucket, Label From Big;");
+    data.Refresh();
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.Sort(2);
+    // Pages past the middle are read from the end; walking every row, from
+    // the last screen back, must still give one strict order of (Bucket, ID)
+    // with each record once: ties on Bucket broken the same way everywhere.
+    QSet<int> seen;
+    std::pair<int, int> below{-1, -1};
+    for (int r = grid.Rows() - 1; r >= 1; --r) {
+        const std::pair<int, int> here{grid.TextMatrix(r, 1).toInt(),
+                                       grid.TextMatrix(r, 0).toInt()};
+        QVERIFY2(here > below, qPrintable(QString("row %1 is out of order").arg(r)));
+        below = here;
+        seen.insert(here.second);
+    }
+    QCOMPARE(seen.size(), 3000);
+    QCOMPARE(grid.TextMatrix(1, 0), QString("2999"));
+    QCOMPARE(grid.TextMatrix(3000, 0), QString("3"));
 }
 
 void GridTest::boundGridRunsTheAnswerOnceAndCountsOnce_data() {

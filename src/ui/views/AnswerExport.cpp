@@ -113,8 +113,7 @@ bool exportGridToCsv(Grid& grid) {
         const auto answer = grid.gridModel()->recordset();
         if (answer && grid.dataControl() && grid.dataControl()->Database()) {
             // A forward-only pass of its own: the grid's pages stay as they are.
-            auto rows = grid.dataControl()->Database()->OpenRecordset(
-                answer->Name(), engine::RecordsetType::ForwardOnly);
+            auto rows = grid.gridModel()->openWholeAnswer(*grid.dataControl()->Database());
             exporting::writeCsv(*rows, sink, {}, [&](std::int64_t records) {
                 progress.setValue(static_cast<int>(std::min<std::int64_t>(records, INT_MAX)));
                 QCoreApplication::processEvents();

@@ -199,24 +199,8 @@ void Grid::sortBound(bool ascending) {
     const int field = Col() - FixedCols();
     const auto answer = m_model->recordset();
     if (!m_dataControl || !answer || field < 0 || field >= answer->GetFields().Count()) return;
-    const std::string source = m_dataControl->RecordSource().toStdString();
-    const auto database = m_dataControl->Database();
-    std::string from;
-    if (database->TableDefs().find(source) || database->QueryDefs().find(source)) {
-        from = bracketName(source);
-    } else {
-        std::string statement = source;
-        while (!statement.empty() &&
-               (statement.back() == ';' || isspace(static_cast<unsigned char>(statement.back()))))
-            statement.pop_back();
-        from = "(" + statement + ")";
-    }
-    const std::string sql = "SELECT * FROM " + from + " ORDER BY " +
-                            bracketName(answer->GetFields()[field].Name()) +
-                            (ascending ? " ASC;" : " DESC;");
-    const std::int64_t count = m_model->gridRows() - 1;
     const int col = Col();
-    m_model->bind(database->OpenRecordset(sql, engine::RecordsetType::Snapshot), count);
+    m_model->sortBound(m_dataControl->Database(), field, ascending);
     applyColumnWidths();
     SetCol(col);
 }
