@@ -114,6 +114,10 @@ public:
     std::int64_t Execute(const std::string& jetSql, const ParameterValues& params = {});
     std::int64_t RecordsAffected() const;
 
+    // Stops the statement running on this database, from any thread; it
+    // fails with the Cancelled error. Harmless when none runs.
+    void Interrupt();
+
     // The SQLite text a Jet statement becomes here (tabulon-sql --translate).
     std::string Translate(const std::string& jetSql) const;
 
