@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <exception>
@@ -50,6 +51,9 @@ protected:
         case QEvent::Wheel:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride: {
+            // Input reaches a window before its widgets: the progress one passes.
+            if (auto* handle = qobject_cast<QWindow*>(watched))
+                return !(m_progress && handle == m_progress->windowHandle());
             auto* widget = qobject_cast<QWidget*>(watched);
             return !(widget && m_progress &&
                      (widget == m_progress || m_progress->isAncestorOf(widget)));
@@ -79,6 +83,7 @@ void runWhileWaiting(QWidget* window, engine::Database& database,
             failure = std::current_exception();
         }
     });
+    thread->setObjectName(QStringLiteral("tabulon-stmt")); // its name in ps and debuggers
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     auto stop = [&] {
         stopped = true;
