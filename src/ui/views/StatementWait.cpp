@@ -43,6 +43,7 @@ protected:
                 return true;
             }
             return false;
+        case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -12,14 +12,27 @@ namespace tabulon::engine {
 
 namespace {
 
-// Positional terms: the key, then the tie-breakers, all one way or the
-// other, so that the reversed order is exactly the order read backwards.
-std::string orderTerms(int key, const std::vector<int>& ties, bool descending) {
+// Positional terms: the key (in Jet's text order when it may be text), then
+// the tie-breakers in plain binary order, all one way or the other, so that
+// the reversed order is exactly the order read backwards.
+std::string orderTerms(int key, bool keyIsText, const std::vector<int>& ties, bool descending) {
     const char* direction = descending ? " DESC" : " ASC";
-    std::string terms = std::to_string(key) + direction;
+    std::string terms = std::to_string(key) + (keyIsText ? " COLLATE JETNOCASE" : "") + direction;
     for (int tie : ties)
         terms += ", " + std::to_string(tie) + direction;
     return terms;
+}
+
+bool mayBeText(const ColumnPlan& column) {
+    if (!column.type) return true;
+    switch (column.type->type) {
+    case DaoType::Text:
+    case DaoType::Memo:
+    case DaoType::Unknown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -38,7 +51,10 @@ std::shared_ptr<Recordset> Database::OpenSortedSlice(const std::string& source, 
                            " to sort on (the answer has " + std::to_string(columns) +
                            " fields, counted from 0)",
                        "Database");
+    const bool keyIsText = mayBeText(plan.columns[static_cast<std::size_t>(field)]);
     std::vector<int> ties;
+    // Texts equal but for letter case are told apart by their bytes.
+    if (keyIsText) ties.push_back(field + 1);
     if (plan.keysetByRowid) {
         // A table read in rowid order: its rowid (last) is the tie-breaker and
         // its "rowid > ?1" starts at the beginning.
@@ -57,7 +73,7 @@ std::shared_ptr<Recordset> Database::OpenSortedSlice(const std::string& source, 
     first = std::max<std::int64_t>(first, 0);
     const std::string all = "SELECT * FROM (" + plan.sql + ")";
     plan.countSql = "SELECT count(*) FROM (" + plan.sql + ")";
-    const std::string forward = orderTerms(field + 1, ties, descending);
+    const std::string forward = orderTerms(field + 1, keyIsText, ties, descending);
     if (count < 0) {
         plan.sql = all + " ORDER BY " + forward + " LIMIT -1 OFFSET " + std::to_string(first);
     } else if (total >= 0 && first > total / 2) {
@@ -66,8 +82,9 @@ std::shared_ptr<Recordset> Database::OpenSortedSlice(const std::string& source, 
         const std::int64_t fromEnd = std::max<std::int64_t>(total - end, 0);
         const std::int64_t wanted = std::max<std::int64_t>(end - first, 0);
         plan.sql = "SELECT * FROM (" + all + " ORDER BY " +
-                   orderTerms(field + 1, ties, !descending) + " LIMIT " + std::to_string(wanted) +
-                   " OFFSET " + std::to_string(fromEnd) + ") ORDER BY " + forward;
+                   orderTerms(field + 1, keyIsText, ties, !descending) + " LIMIT " +
+                   std::to_string(wanted) + " OFFSET " + std::to_string(fromEnd) + ") ORDER BY " +
+                   forward;
     } else {
         plan.sql = all + " ORDER BY " + forward + " LIMIT " + std::to_string(count) + " OFFSET " +
                    std::to_string(first);
