@@ -4,6 +4,7 @@
 // query loaded back through the Load SQL window, and the process's peak
 // memory. Prints figures.
 //   bench_ui_answer DATABASE [TABLE]   (TABLE defaults to People)
+#include "core/data/engine/SqliteSupport.h"
 #include "core/data/sqlmodule/Globals.h"
 #include "core/shell/SettingsDatabase.h"
 #include "ui/query/sqlForm2.h"
@@ -103,11 +104,13 @@ int main(int argc, char* argv[]) {
 
     tables->SetRow(row);
     QElapsedTimer timer;
+    const std::int64_t executionsBefore = engine::statementExecutions();
     timer.start();
     window->tblGrid_Click(); // fields, refresh, column sizing and the count
     const double toCount = seconds(timer);
     answer->grab(); // paints the first screen of the answer
     const double toPaint = seconds(timer);
+    const std::int64_t executions = engine::statementExecutions() - executionsBefore;
     const QString count = window->findChild<QLabel*>("ct")->text();
 
     timer.restart();
@@ -130,7 +133,17 @@ int main(int argc, char* argv[]) {
     answer->scrollToTop();
     answer->grab();
     const double toSort = seconds(timer);
+    timer.restart();
+    answer->scrollToBottom();
+    answer->grab();
+    const double toSortedEnd = seconds(timer);
+    std::printf("sorted descending: first screen %.3f s (target 0.15 s), last row %.3f s "
+                "(target 0.5 s)\n",
+                toSort, toSortedEnd);
 
+    std::printf("statement executions for the click, first screen and count: %lld (the answer, "
+                "its count and the engine's own catalog checks)\n",
+                static_cast<long long>(executions));
     std::printf("%s: count \"%s\" %.3f s, first screen %.3f s, last row (ID %s) %.3f s, "
                 "sort descending %.3f s, rows fetched %lld, peak %.1f MiB (%.1f MiB before the "
                 "click), column sizing %.1f us a call over %d columns\n",

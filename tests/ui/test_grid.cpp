@@ -1,5 +1,6 @@
 // The grid stand-in: its members on unbound lists, column sizing, and a grid
 // bound to a data control that pages its answer instead of loading it.
+#include "core/data/engine/SqliteSupport.h"
 #include "support/FakeServices.h"
 #include "support/UiFixture.h"
 #include "ui/views/DataControl.h"
@@ -54,6 +55,9 @@ private slots:
     void boundGridShowsFieldNamesAndRecords();
     void boundGridFetchesPagesNotEverything();
     void boundGridSortsInTheEngine();
+    void sortedPagesAgreeFromEitherEnd();
+    void boundGridRunsTheAnswerOnceAndCountsOnce_data();
+    void boundGridRunsTheAnswerOnceAndCountsOnce();
 };
 
 void GridTest::listMembers() {
@@ -311,6 +315,72 @@ void GridTest::boundGridSortsInTheEngine() {
         grid.Sort(1);
         QCOMPARE(column(grid, scoreCol).first(), QString("3.5"));
     }
+}
+
+void GridTest::sortedPagesAgreeFromEitherEnd() {
+    test::FakeServices fake;
+    test::UiFixture fixture;
+    DataControl data;
+    Grid grid;
+    grid.bindTo(&data);
+    data.SetDatabaseName(fixture.createBigDatabase("big.mdb", 3000));
+    data.SetRecordSource("Select ID, ID Mod 3 As Bucket, Label From Big;");
+    data.Refresh();
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.Sort(2);
+    // Pages past the middle are read from the end; walking every row, from
+    // the last screen back, must still give one strict order of (Bucket, ID)
+    // with each record once: ties on Bucket broken the same way everywhere.
+    QSet<int> seen;
+    std::pair<int, int> below{-1, -1};
+    for (int r = grid.Rows() - 1; r >= 1; --r) {
+        const std::pair<int, int> here{grid.TextMatrix(r, 1).toInt(),
+                                       grid.TextMatrix(r, 0).toInt()};
+        QVERIFY2(here > below, qPrintable(QString("row %1 is out of order").arg(r)));
+        below = here;
+        seen.insert(here.second);
+    }
+    QCOMPARE(seen.size(), 3000);
+    QCOMPARE(grid.TextMatrix(1, 0), QString("2999"));
+    QCOMPARE(grid.TextMatrix(3000, 0), QString("3"));
+}
+
+void GridTest::boundGridRunsTheAnswerOnceAndCountsOnce_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("table") << "Big";
+    QTest::newRow("statement") << "Select ID, Label From Big Where ID > 10;";
+}
+
+void GridTest::boundGridRunsTheAnswerOnceAndCountsOnce() {
+    QFETCH(QString, source);
+    test::FakeServices fake;
+    test::UiFixture fixture;
+    const QString file = fixture.createBigDatabase("big.mdb", 3000);
+    // What a refresh and its count cost with nothing bound (the answer, the
+    // count and the engine's own checks), against the same with a grid that
+    // reads its first screens: the grid adds no execution of its own.
+    auto executionsOfOneRun = [&](Grid* grid) {
+        DataControl data;
+        if (grid) grid->bindTo(&data);
+        data.SetDatabaseName(file);
+        data.SetRecordSource(source);
+        data.Refresh(); // the schema read once beforehand, as after any first run
+        const std::int64_t before = tabulon::engine::statementExecutions();
+        data.Refresh();
+        data.RecordCount();
+        if (grid) {
+            for (int r = 1; r <= 2 * GridModel::kPageSize + 3; ++r)
+                grid->TextMatrix(r, 1); // the first screens, as scrolling reads them
+            // The grid reads the data control's answer without moving its record.
+            if (data.Recordset()->AbsolutePosition() != 0) return std::int64_t{-1};
+        }
+        return tabulon::engine::statementExecutions() - before;
+    };
+    const std::int64_t alone = executionsOfOneRun(nullptr);
+    Grid grid;
+    QCOMPARE(executionsOfOneRun(&grid), alone);
+    QCOMPARE(grid.TextMatrix(2, 1), source == "Big" ? QString("row 2") : QString("row 12"));
 }
 
 QTEST_MAIN(GridTest)

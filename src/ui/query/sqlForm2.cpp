@@ -13,6 +13,7 @@
 #include "ui/sysinfo/aboutFrm.h"
 #include "ui/sysinfo/systemFrm.h"
 #include "ui/util/Anchoring.h"
+#include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
 #include "ui/views/tblSqlFrm.h"
@@ -318,6 +319,7 @@ void sqlForm2::buildMenus() {
     connect(sort1, &QAction::triggered, this, [this] { sortCommand(1); });
     QAction* sort2 = addCommand(dataCho, "Sort Descending", "sort2Cho", later);
     connect(sort2, &QAction::triggered, this, [this] { sortCommand(2); });
+    addAnswerDataCommands(dataCho, m_grid1);
 
     QMenu* optOpt = bar->addMenu(QStringLiteral("Options"));
     optOpt->setObjectName(QStringLiteral("optOpt"));

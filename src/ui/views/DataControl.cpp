@@ -3,6 +3,7 @@
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
 #include "ui/shell/ErrorReport.h"
+#include "ui/views/StatementWait.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,8 +58,21 @@ void DataControl::Refresh() {
     try {
         // Opened again only when the name changed since the last refresh.
         if (!m_database) m_database = engine::DBEngine::OpenDatabase(m_databaseName.toStdString());
-        if (!m_recordSource.isEmpty())
-            m_recordset = m_database->OpenRecordset(m_recordSource.toStdString());
+        if (!m_recordSource.isEmpty()) {
+            // The views let go of the last answer first: while the statement
+            // runs on its own thread, nothing here touches the connection.
+            showAnswer();
+            std::shared_ptr<engine::Recordset> opened;
+            std::int64_t count = -1;
+            const std::shared_ptr<engine::Database> database = m_database;
+            const std::string source = m_recordSource.toStdString();
+            runWhileWaiting(window(), *database, [&] {
+                opened = database->OpenRecordset(source);
+                count = opened->CountAll();
+            });
+            m_recordset = std::move(opened);
+            m_count = count;
+        }
     } catch (const std::exception&) {
         // The bound views show nothing rather than the answer to an earlier
         // question.

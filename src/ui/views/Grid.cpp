@@ -2,6 +2,8 @@
 
 #include "core/base/JetError.h"
 #include "core/data/sqlmodule/SqlText.h"
+#include "ui/shell/Services.h"
+#include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/GridModel.h"
 
@@ -19,7 +21,8 @@ constexpr int kDefaultColWidthTwips = 975;
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     setModel(m_model);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click selects one cell; Shift or a drag selects a block to copy.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
@@ -178,6 +181,16 @@ void Grid::Sort(int order) {
         m_model->sortRows(Col(), order == 1);
 }
 
+void Grid::keyPressEvent(QKeyEvent* event) {
+    // Through the services, and as a block of cells rather than one text.
+    if (event->matches(QKeySequence::Copy)) {
+        services().setClipboardText(selectedCellsText(*this));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void Grid::bindTo(DataControl* dataControl) {
     m_dataControl = dataControl;
     QPointer<Grid> self(this);
@@ -191,13 +204,9 @@ void Grid::showBoundAnswer() {
     std::shared_ptr<engine::Recordset> answer;
     std::int64_t count = 0;
     try {
-        if (auto source = m_dataControl->Recordset()) {
-            // A snapshot of its own, so that paging never moves the record the
-            // data control's bound boxes show.
-            answer = m_dataControl->Database()->OpenRecordset(
-                m_dataControl->RecordSource().toStdString(), engine::RecordsetType::Snapshot);
-            count = m_dataControl->RecordCount();
-        }
+        // The data control's own answer: the statement is translated and run
+        // once, and the grid reads it by position without moving its record.
+        if ((answer = m_dataControl->Recordset())) count = m_dataControl->RecordCount();
     } catch (const std::exception&) {
         m_model->bind(nullptr, 0); // never a stale answer under a failed refresh
         throw;
@@ -210,25 +219,9 @@ void Grid::sortBound(bool ascending) {
     const int field = Col() - FixedCols();
     const auto answer = m_model->recordset();
     if (!m_dataControl || !answer || field < 0 || field >= answer->GetFields().Count()) return;
-    const std::string source = m_dataControl->RecordSource().toStdString();
-    const auto database = m_dataControl->Database();
-    if (!database) return; // its database was closed; nothing left to sort
-    std::string from;
-    if (database->TableDefs().find(source) || database->QueryDefs().find(source)) {
-        from = bracketName(source);
-    } else {
-        std::string statement = source;
-        while (!statement.empty() &&
-               (statement.back() == ';' || isspace(static_cast<unsigned char>(statement.back()))))
-            statement.pop_back();
-        from = "(" + statement + ")";
-    }
-    const std::string sql = "SELECT * FROM " + from + " ORDER BY " +
-                            bracketName(answer->GetFields()[field].Name()) +
-                            (ascending ? " ASC;" : " DESC;");
-    const std::int64_t count = m_model->gridRows() - 1;
+    if (!m_dataControl->Database()) return; // its database was closed; nothing left to sort
     const int col = Col();
-    m_model->bind(database->OpenRecordset(sql, engine::RecordsetType::Snapshot), count);
+    m_model->sortBound(m_dataControl->Database(), field, ascending);
     applyColumnWidths();
     SetCol(col);
 }

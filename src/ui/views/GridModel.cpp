@@ -124,6 +124,7 @@ void GridModel::clearCells() {
         m_boundEdits.clear();
         beginResetModel();
         m_recordset.reset();
+        m_sorting.reset();
         m_fieldNames.clear();
         m_pages.clear();
         m_pageOrder.clear();
@@ -150,6 +151,7 @@ void GridModel::sortRows(int col, bool ascending) {
 void GridModel::bind(std::shared_ptr<engine::Recordset> recordset, std::int64_t count) {
     beginResetModel();
     m_recordset = std::move(recordset);
+    m_sorting.reset();
     m_boundCount = m_recordset ? std::max<std::int64_t>(count, 0) : 0;
     m_fieldNames.clear();
     m_boundEdits.clear();
@@ -165,6 +167,26 @@ void GridModel::bind(std::shared_ptr<engine::Recordset> recordset, std::int64_t 
     endResetModel();
 }
 
+void GridModel::sortBound(std::shared_ptr<engine::Database> database, int field, bool ascending) {
+    if (!m_recordset) return;
+    beginResetModel();
+    m_sorting = Sorting{std::move(database), field, !ascending};
+    m_boundEdits.clear();
+    m_pages.clear();
+    m_pageOrder.clear();
+    m_rowsFetched = 0;
+    endResetModel();
+}
+
+std::shared_ptr<engine::Recordset> GridModel::openWholeAnswer(engine::Database& database) const {
+    if (!m_recordset) return nullptr;
+    if (m_sorting)
+        return m_sorting->database->OpenSortedSlice(m_recordset->Name(), m_sorting->field,
+                                                    m_sorting->descending, 0, -1, -1,
+                                                    engine::RecordsetType::ForwardOnly);
+    return database.OpenRecordset(m_recordset->Name(), engine::RecordsetType::ForwardOnly);
+}
+
 const QStringList& GridModel::page(std::int64_t pageNumber) const {
     if (auto found = m_pages.find(pageNumber); found != m_pages.end()) {
         m_pageOrder.remove(pageNumber);
@@ -175,13 +197,21 @@ const QStringList& GridModel::page(std::int64_t pageNumber) const {
     const std::int64_t first = pageNumber * kPageSize;
     const int fieldCount = static_cast<int>(m_fieldNames.size());
     try {
-        m_recordset->SetAbsolutePosition(first);
-        engine::Fields& fields = m_recordset->GetFields();
-        for (int n = 0; n < kPageSize && !m_recordset->EOF_(); ++n) {
-            for (int f = 0; f < fieldCount; ++f)
-                cells.append(cellText(fields[f].GetValue()));
+        // Read by position, so that the record a data control shows from the
+        // same recordset stays where it is.
+        std::shared_ptr<engine::Recordset> rows = m_recordset;
+        std::int64_t at = first;
+        if (m_sorting) {
+            rows = m_sorting->database->OpenSortedSlice(m_recordset->Name(), m_sorting->field,
+                                                        m_sorting->descending, first, kPageSize,
+                                                        m_boundCount);
+            at = 0;
+        }
+        std::vector<Value> values;
+        for (int n = 0; n < kPageSize && rows->ReadRowAt(at + n, values); ++n) {
+            for (int f = 0; f < fieldCount && f < static_cast<int>(values.size()); ++f)
+                cells.append(cellText(values[f]));
             ++m_rowsFetched;
-            m_recordset->MoveNext();
         }
     } catch (const std::exception&) {
         // A page that cannot be read shows empty cells; the grid stays usable.

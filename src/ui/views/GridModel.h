@@ -3,6 +3,7 @@
 // position, so a million-row answer costs a few pages of memory.
 #pragma once
 
+#include "core/data/engine/Database.h"
 #include "core/data/engine/Recordset.h"
 
 #include <QAbstractTableModel>
@@ -12,6 +13,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +47,12 @@ public:
     // Shows the recordset (nullptr: unbound, the fixed rows only). Row 0
     // holds the field names; with fixed columns the fields start after them.
     void bind(std::shared_ptr<engine::Recordset> recordset, std::int64_t count);
+    // Shows the bound answer sorted on one of its fields; each page is read
+    // as a sorted slice, so no screen waits for the whole answer to sort.
+    void sortBound(std::shared_ptr<engine::Database> database, int field, bool ascending);
+    // A forward-only pass over the whole bound answer in the order shown
+    // (database: where the answer comes from); nullptr when unbound.
+    std::shared_ptr<engine::Recordset> openWholeAnswer(engine::Database& database) const;
     bool isBound() const { return m_recordset != nullptr; }
     std::shared_ptr<engine::Recordset> recordset() const { return m_recordset; }
     // Rows fetched from the engine so far, for tests and benchmarks.
@@ -68,6 +76,12 @@ private:
     std::vector<QStringList> m_cells; // unbound: every row, each m_cols wide
 
     std::shared_ptr<engine::Recordset> m_recordset;
+    struct Sorting {
+        std::shared_ptr<engine::Database> database;
+        int field = 0;
+        bool descending = false;
+    };
+    std::optional<Sorting> m_sorting;
     std::int64_t m_boundCount = 0;
     QStringList m_fieldNames;
     std::map<std::pair<std::int64_t, int>, QString> m_boundEdits;

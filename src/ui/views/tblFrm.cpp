@@ -6,6 +6,7 @@
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/util/Anchoring.h"
+#include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
 #include "ui/views/GridSizing.h"
@@ -96,6 +97,7 @@ void tblFrm::buildMenus() {
     dataCho->addSeparator()->setObjectName(QStringLiteral("sep3"));
     add(dataCho, "Sort Ascending", "sort1Cho", [this] { sortCommand(1); });
     add(dataCho, "Sort Descending", "sort2Cho", [this] { sortCommand(2); });
+    addAnswerDataCommands(dataCho, m_grid1);
     add(nullptr, "E&XIT", "exitOpt", [this] { close(); });
 }
 

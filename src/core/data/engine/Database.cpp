@@ -243,6 +243,10 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& source, Re
     return std::shared_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+void Database::Interrupt() {
+    if (m && m->db) sqlite3_interrupt(m->db);
+}
+
 void Database::Close() {
     if (!m || !m->db) return;
     auto open = m->recordsets;

@@ -104,9 +104,24 @@ public:
                                              RecordsetType type = RecordsetType::Dynaset,
                                              const ParameterValues& params = {});
 
+    // Rows [first, first + count) of a source sorted on its field number
+    // `field`, ties broken by the row identity (or by every field), so that
+    // any two slices agree on one order; count < 0 reads to the end. The
+    // engine keeps only the rows wanted while it sorts, and with the answer's
+    // total it reads a slice near the end from the end, so the last screen
+    // costs what the first does. Read-only.
+    std::shared_ptr<Recordset> OpenSortedSlice(const std::string& source, int field,
+                                               bool descending, std::int64_t first,
+                                               std::int64_t count, std::int64_t total = -1,
+                                               RecordsetType type = RecordsetType::Snapshot);
+
     // Runs an action statement (or DDL) in Jet SQL; returns records affected.
     std::int64_t Execute(const std::string& jetSql, const ParameterValues& params = {});
     std::int64_t RecordsAffected() const;
+
+    // Stops the statement running on this database, from any thread; it
+    // fails with the Cancelled error. Harmless when none runs.
+    void Interrupt();
 
     // The SQLite text a Jet statement becomes here (tabulon-sql --translate).
     std::string Translate(const std::string& jetSql) const;

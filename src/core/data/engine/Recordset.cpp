@@ -235,6 +235,18 @@ std::int64_t Recordset::CountAll() {
     return rows;
 }
 
+bool Recordset::ReadRowAt(std::int64_t position, std::vector<Value>& values) {
+    m->requireOpen();
+    if (m->plan.type == RecordsetType::ForwardOnly) throw forwardOnly("read rows by position");
+    if (position < 0 || !m->ensureRow(position)) return false;
+    const Impl::Row& r = m->row(position);
+    if (r.deleted)
+        values.assign(m->types.size(), Value::null());
+    else
+        values = r.values;
+    return true;
+}
+
 EditMode Recordset::GetEditMode() const {
     return m->editMode;
 }

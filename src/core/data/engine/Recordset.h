@@ -93,6 +93,10 @@ public:
     // Counts every row of the answer without moving (the engine counts; no row
     // is fetched). Does not change RecordCount.
     std::int64_t CountAll();
+    // Copies the values of the row at a zero-based position without moving
+    // the current record; false past the end. A deleted row reads as Nulls.
+    // This is how a grid shows the same answer its data control moves through.
+    bool ReadRowAt(std::int64_t position, std::vector<Value>& values);
 
     void AddNew();
     void Edit();

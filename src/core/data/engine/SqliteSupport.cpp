@@ -2,6 +2,7 @@
 
 #include "core/base/JetDate.h"
 
+#include <atomic>
 #include <cctype>
 #include <utility>
 
@@ -168,7 +169,17 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
+namespace {
+std::atomic<std::int64_t> g_executions{0};
+} // namespace
+
+std::int64_t statementExecutions() {
+    return g_executions.load(std::memory_order_relaxed);
+}
+
 bool Statement::step() {
+    // A step on a statement that is not running starts a new execution.
+    if (!sqlite3_stmt_busy(m_stmt)) g_executions.fetch_add(1, std::memory_order_relaxed);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

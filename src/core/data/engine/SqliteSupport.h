@@ -65,6 +65,10 @@ private:
     std::string m_source;
 };
 
+// How many statement executions (first steps after a prepare or reset) the
+// engine has started in this process; benchmarks and tests compare it.
+std::int64_t statementExecutions();
+
 // Runs a statement without results (DDL, pragmas); throws JetError.
 void execSql(sqlite3* db, std::string_view sql, std::string source = "Database");
 
