@@ -47,6 +47,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
+    // Through the services, and as a block of cells rather than one text.
+    if (event->matches(QKeySequence::Copy)) {
+        services().setClipboardText(selectedCellsText(*this));
+        event->accept();
+        return;
+    }
     // Moving with the keys makes the cell under the cursor current again,
     // after a click on the header chose a whole column.
     switch (event->key()) {
@@ -179,16 +185,6 @@ void Grid::Sort(int order) {
         sortBound(order == 1);
     else
         m_model->sortRows(Col(), order == 1);
-}
-
-void Grid::keyPressEvent(QKeyEvent* event) {
-    // Through the services, and as a block of cells rather than one text.
-    if (event->matches(QKeySequence::Copy)) {
-        services().setClipboardText(selectedCellsText(*this));
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
 }
 
 void Grid::bindTo(DataControl* dataControl) {
