@@ -56,7 +56,7 @@ void NativeWriter::beginTable(const SourceTable& table,
         // Values of an unreadable column are copied as Null: no rule can hold.
         const bool readable = c.unreadable.empty();
         create += jetsql::nativeColumnSql(
-            {c.name, c.type, readable && (c.required || inKey(i)), isAutoNumberKey});
+            {c.name, c.type, c.required || inKey(i), isAutoNumberKey, !readable});
         insert += "?" + std::to_string(i + 1);
         if (isAutoNumberKey || !readable) continue;
         if (!c.defaultValue.empty() && c.type.type != DaoType::Boolean) {

@@ -9,6 +9,7 @@ std::string nativeColumnSql(const NativeColumn& c) {
     if (c.autoNumberKey) return out + "INTEGER PRIMARY KEY AUTOINCREMENT";
     out += declaredTypeFor(c.type);
     if (c.type.type == DaoType::Text || c.type.type == DaoType::Memo) out += " COLLATE NOCASE";
+    if (c.unreadable) return out;
     // REPLACE stores the default instead of refusing the row, so a make-table
     // query over an outer join keeps its rows.
     if (c.type.type == DaoType::Boolean) return out + " NOT NULL ON CONFLICT REPLACE DEFAULT 0";

@@ -17,6 +17,9 @@ struct NativeColumn {
     bool notNull = false;
     // An AutoNumber that is the table's whole key: SQLite's row id numbers it.
     bool autoNumberKey = false;
+    // A copied column whose values could not be read: they stay Null, so no
+    // rule of the type is declared.
+    bool unreadable = false;
 };
 
 // `"name" TYPE`, then what the type itself demands: text ignores ASCII case
