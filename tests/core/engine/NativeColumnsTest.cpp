@@ -62,6 +62,29 @@ TEST_F(EngineTest, EveryPathDeclaresAColumnTypeTheSameWay) {
     EXPECT_EQ(copied, ddl);
 }
 
+// Stored queries and documents are dated alike whoever writes them.
+TEST_F(EngineTest, EveryPathDatesItsCatalogRows) {
+    db->CreateQueryDef("Adults", "SELECT * FROM MSysObjects;");
+    db->Close();
+    const std::string samplePath = dir.file("Sample.mdb");
+    writeSampleDatabase(samplePath);
+    for (const std::string& file : {path(), samplePath}) {
+        auto opened = DBEngine::OpenDatabase(file);
+        for (const char* table : {"MSysQueries", "MSysObjects"}) {
+            SCOPED_TRACE(file + " " + table);
+            auto count = [&](const std::string& where) {
+                return opened->OpenRecordset("SELECT Count(*) FROM " + std::string(table) + where)
+                    ->GetFields()[0]
+                    .GetValue()
+                    .asInteger();
+            };
+            const bool expectRows = file == samplePath || std::string(table) == "MSysQueries";
+            EXPECT_EQ(count("") > 0, expectRows);
+            EXPECT_EQ(count(" WHERE DateCreate Is Null Or DateUpdate <> DateCreate"), 0);
+        }
+    }
+}
+
 TEST_F(EngineTest, AYesNoIsNeverNullAndAnAutoNumberNumbersNewRows) {
     db->Execute("CREATE TABLE Flags (ID LONG PRIMARY KEY, N COUNTER, Done YESNO)");
     db->Execute("INSERT INTO Flags (ID, Done) VALUES (1, Null)");
