@@ -91,10 +91,11 @@ TEST_F(EngineTest, AYesNoIsNeverNullAndAnAutoNumberNumbersNewRows) {
     db->Execute("INSERT INTO Flags (ID) VALUES (2)");
     db->Execute("SELECT Flags.ID, Flags.Done INTO Made FROM Flags");
     db->Execute("UPDATE Made SET Done = Null WHERE ID = 2");
-    for (const char* table : {"Flags", "Made"}) {
-        SCOPED_TRACE(table);
-        auto rs =
-            db->OpenRecordset(std::string("SELECT Count(*) FROM ") + table + " WHERE Done = False");
+    db->Execute("ALTER TABLE Made ADD COLUMN Later YESNO");
+    for (const char* check :
+         {"Flags WHERE Done = False", "Made WHERE Done = False", "Made WHERE Later = False"}) {
+        SCOPED_TRACE(check);
+        auto rs = db->OpenRecordset(std::string("SELECT Count(*) FROM ") + check);
         EXPECT_EQ(rs->GetFields()[0].GetValue().asInteger(), 2);
     }
     auto numbered = db->OpenRecordset("SELECT Sum(N) FROM Flags");
