@@ -3,8 +3,9 @@
 #include "core/base/JetError.h"
 #include "core/data/engine/Catalog.h"
 #include "core/data/engine/SqliteSupport.h"
-#include "core/data/jetsql/SqlText.h"
 #include "core/data/jetfile/ColumnRules.h"
+#include "core/data/jetsql/NativeColumn.h"
+#include "core/data/jetsql/SqlText.h"
 
 #include <sqlite3.h>
 
@@ -51,24 +52,13 @@ void NativeWriter::beginTable(const SourceTable& table,
             create += ", ";
             insert += ", ";
         }
-        create += column + " ";
-        if (autoNumberKey && table.primaryKey[0] == static_cast<int>(i)) {
-            create += "INTEGER PRIMARY KEY AUTOINCREMENT";
-            insert += "?" + std::to_string(i + 1);
-            continue;
-        }
-        create += declaredTypeFor(c.type);
-        if (c.type.type == DaoType::Text || c.type.type == DaoType::Memo)
-            create += " COLLATE NOCASE";
+        const bool isAutoNumberKey = autoNumberKey && table.primaryKey[0] == static_cast<int>(i);
         // Values of an unreadable column are copied as Null: no rule can hold.
-        if (!c.unreadable.empty()) {
-            insert += "?" + std::to_string(i + 1);
-            continue;
-        }
-        if (c.type.type == DaoType::Boolean)
-            create += " NOT NULL DEFAULT 0"; // Jet's Yes/No is never Null
-        else if (c.required || inKey(i))
-            create += " NOT NULL";
+        const bool readable = c.unreadable.empty();
+        create += jetsql::nativeColumnSql(
+            {c.name, c.type, c.required || inKey(i), isAutoNumberKey, !readable});
+        insert += "?" + std::to_string(i + 1);
+        if (isAutoNumberKey || !readable) continue;
         if (!c.defaultValue.empty() && c.type.type != DaoType::Boolean) {
             if (auto value = jetfile::sqliteDefault(c.defaultValue, c.type))
                 create += " DEFAULT (" + *value + ")";
@@ -81,7 +71,6 @@ void NativeWriter::beginTable(const SourceTable& table,
             else
                 skip(c, "validation rule", c.validationRule);
         }
-        insert += "?" + std::to_string(i + 1);
     }
     if (!table.primaryKey.empty() && !autoNumberKey) {
         create += ", PRIMARY KEY (";
@@ -105,8 +94,9 @@ void NativeWriter::beginTable(const SourceTable& table,
     }
     engine::execSql(m_db, create + ")", "DBEngine");
     for (size_t i = 0; i < table.columns.size(); ++i)
-        if (table.columns[i].type.autoNumber &&
-            !(autoNumberKey && table.primaryKey[0] == static_cast<int>(i)))
+        if (jetsql::needsCounterNumbering(
+                {table.columns[i].name, table.columns[i].type, false,
+                 autoNumberKey && table.primaryKey[0] == static_cast<int>(i)}))
             engine::execSql(m_db, jetsql::counterNumberingSql(table.name, table.columns[i].name),
                             "DBEngine");
     m_insert = std::make_unique<engine::Statement>(m_db, insert + ")", "DBEngine");
@@ -169,7 +159,6 @@ void NativeWriter::addRow(const std::vector<Cell>& cells) {
 void NativeWriter::discardRows(const SourceTable& table) {
     engine::execSql(m_db, "DELETE FROM " + engine::quoteIdentifier(table.name), "DBEngine");
 }
-
 
 // The catalog's rows are written as the engine writes them, creation dates
 // included.

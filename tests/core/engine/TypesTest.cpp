@@ -58,11 +58,15 @@ TEST_F(EngineTest, EveryTypeCodeRoundTrips) {
             EXPECT_TRUE(back->GetFields()("V").GetValue() == c.expected)
                 << source << ": " << back->GetFields()("V").GetValue().toText();
         }
-        // Null stays Null in every type.
+        // Null stays Null in every type but Yes/No, which Jet never lets be
+        // Null: it stores No.
         db->Execute("INSERT INTO " + table + " (V) VALUES (Null)");
-        auto nulls = db->OpenRecordset("SELECT V FROM " + table + " WHERE V Is Null");
+        auto nulls = db->OpenRecordset("SELECT V FROM " + table + " WHERE ID = 2");
         ASSERT_FALSE(nulls->EOF_());
-        EXPECT_TRUE(nulls->GetFields()[0].GetValue().isNull());
+        if (c.code == 1)
+            EXPECT_TRUE(nulls->GetFields()[0].GetValue() == Value::boolean(false));
+        else
+            EXPECT_TRUE(nulls->GetFields()[0].GetValue().isNull());
     }
 }
 

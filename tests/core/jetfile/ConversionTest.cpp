@@ -144,7 +144,7 @@ TEST(Conversion, ValuesThatBoundTextWouldLose) {
               "CREATE TABLE \"Table1\" (\"A\" TEXT(50) COLLATE NOCASE NOT NULL, \"B\" TEXT(100) "
               "COLLATE NOCASE, \"C\" BYTE DEFAULT (0), \"D\" SHORT DEFAULT (0), \"E\" LONG DEFAULT "
               "(0), \"F\" DOUBLE DEFAULT (0), \"G\" DATETIME, \"H\" CURRENCY DEFAULT (0), \"I\" "
-              "YESNO NOT NULL DEFAULT 0, PRIMARY KEY (\"A\"))");
+              "YESNO NOT NULL ON CONFLICT REPLACE DEFAULT 0, PRIMARY KEY (\"A\"))");
     EXPECT_EQ(query(types, "SELECT Value FROM MSysDbProperties WHERE Name = 'SourceFormat'")[0],
               "Jet4");
     const std::string calc = convert(data / "calcFieldTestV2010.accdb", dir);

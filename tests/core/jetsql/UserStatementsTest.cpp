@@ -120,7 +120,7 @@ TEST(UserStatements, ActionsAndDdlTranslate) {
          "Notes MEMO, Paid CURRENCY, Joined DATETIME, Active YESNO)",
          R"(CREATE TABLE "Customers" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "Name" TEXT(50) )"
          R"(COLLATE NOCASE NOT NULL, "Notes" LONGTEXT COLLATE NOCASE, "Paid" CURRENCY, )"
-         R"("Joined" DATETIME, "Active" YESNO))"},
+         R"("Joined" DATETIME, "Active" YESNO NOT NULL ON CONFLICT REPLACE DEFAULT 0))"},
         {"CREATE TABLE Lines (OrderID LONG, LineNo INTEGER, Price DECIMAL(10,2), "
          "CONSTRAINT pk PRIMARY KEY (OrderID, LineNo))",
          R"(CREATE TABLE "Lines" ("OrderID" LONG, "LineNo" LONG, "Price" DECIMAL(10,2), )"

@@ -96,7 +96,7 @@ TEST_F(TabulonSqlTest, SelectPrintsCsvWithJetValuesInPlainForms) {
     EXPECT_EQ(select.exitCode, 0) << select.err;
     EXPECT_EQ(select.out, "Name,Born,Paid,Ok,Score,Data\r\n"
                           "\"O'Brien, \"\"Pat\"\"\",2001-02-03 16:05:06,12.5,True,0.1,\r\n"
-                          "Émile,,,,,\r\n");
+                          "Émile,,,False,,\r\n"); // a Yes/No left out is No, never Null
 }
 
 TEST_F(TabulonSqlTest, SampleDatabaseAnswersTheGeneratedStatement) {
@@ -197,16 +197,16 @@ TEST_F(TabulonSqlTest, EveryFormatWritesTheSameAnswer) {
         std::string expected;
     };
     const Case cases[] = {
-        {"csv", "ID,Name,Paid,Ok\r\n1,tab\there,2.5,True\r\n10,\"Zoë \"\"Z\"\"\",,\r\n"},
+        {"csv", "ID,Name,Paid,Ok\r\n1,tab\there,2.5,True\r\n10,\"Zoë \"\"Z\"\"\",,False\r\n"},
         {"tsv",
-         "ID\tName\tPaid\tOk\r\n1\t\"tab\there\"\t2.5\tTrue\r\n10\t\"Zoë \"\"Z\"\"\"\t\t\r\n"},
+         "ID\tName\tPaid\tOk\r\n1\t\"tab\there\"\t2.5\tTrue\r\n10\t\"Zoë \"\"Z\"\"\"\t\tFalse\r\n"},
         {"table", "ID | Name     | Paid | Ok\n"
-                  "---+----------+------+-----\n"
+                  "---+----------+------+------\n"
                   " 1 | tab here |  2.5 | True\n"
-                  "10 | Zoë \"Z\"  |      |\n"
+                  "10 | Zoë \"Z\"  |      | False\n"
                   "(2 records)\n"},
         {"json", "[\n{\"ID\":1,\"Name\":\"tab\\there\",\"Paid\":2.5,\"Ok\":true},\n"
-                 "{\"ID\":10,\"Name\":\"Zoë \\\"Z\\\"\",\"Paid\":null,\"Ok\":null}\n]\n"},
+                 "{\"ID\":10,\"Name\":\"Zoë \\\"Z\\\"\",\"Paid\":null,\"Ok\":false}\n]\n"},
     };
     for (const auto& c : cases) {
         ToolRun r = run({"--format", c.format, db, select});

@@ -6,6 +6,7 @@
 #include "core/data/engine/DBEngine.h"
 #include "core/data/engine/DatabaseImpl.h"
 #include "core/data/engine/SqliteSupport.h"
+#include "core/data/jetsql/NativeColumn.h"
 
 #include <array>
 #include <cstdint>
@@ -55,11 +56,7 @@ constexpr std::array<const char*, 10> kProducts = {
     "Dried Pears", "Ikura", "Queso Cabrales", "Crème brûlée"};
 
 std::string column(const char* name, ColumnType type, bool key = false) {
-    std::string text = quoteIdentifier(name) + " ";
-    if (key) return text + "INTEGER PRIMARY KEY AUTOINCREMENT";
-    text += declaredTypeFor(type);
-    if (type.type == DaoType::Text || type.type == DaoType::Memo) text += " COLLATE NOCASE";
-    return text;
+    return jetsql::nativeColumnSql({name, type, key, key});
 }
 
 void createTables(sqlite3* db) {

@@ -4,6 +4,7 @@
 // other tools (COLLATE NOCASE).
 #include "core/base/CaseFold.h"
 #include "core/data/jetsql/EmitContext.h"
+#include "core/data/jetsql/NativeColumn.h"
 #include "core/data/jetsql/SqlText.h"
 #include "core/data/jetsql/SyntaxError.h"
 
@@ -21,18 +22,11 @@ ColumnType typeOfDefinition(std::string_view sql, const ColumnDef& c, JetErrorCo
     return *t;
 }
 
-bool isTextType(const ColumnType& t) {
-    return t.type == DaoType::Text || t.type == DaoType::Memo;
-}
-
 std::string columnSql(std::string_view sql, const ColumnDef& c, JetErrorCode code,
                       bool autoIncrementKey) {
-    ColumnType t = typeOfDefinition(sql, c, code);
-    std::string out = quoteIdentifier(c.name) + " ";
-    if (autoIncrementKey) return out + "INTEGER PRIMARY KEY AUTOINCREMENT";
-    out += declaredTypeFor(t);
-    if (isTextType(t)) out += " COLLATE NOCASE";
-    if (c.notNull) out += " NOT NULL";
+    std::string out =
+        nativeColumnSql({c.name, typeOfDefinition(sql, c, code), c.notNull, autoIncrementKey});
+    if (autoIncrementKey) return out;
     if (!c.constraintName.empty()) out += " CONSTRAINT " + quoteIdentifier(c.constraintName);
     if (c.primaryKey) out += " PRIMARY KEY";
     if (c.unique) out += " UNIQUE";

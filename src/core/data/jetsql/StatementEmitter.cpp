@@ -4,6 +4,7 @@
 #include "core/base/CaseFold.h"
 #include "core/base/JetDate.h"
 #include "core/data/jetsql/ExprEmitter.h"
+#include "core/data/jetsql/NativeColumn.h"
 #include "core/data/jetsql/SelectEmitter.h"
 #include "core/data/jetsql/SqlText.h"
 #include "core/data/jetsql/SyntaxError.h"
@@ -53,13 +54,10 @@ std::string valueFor(ExprEmitter& ex, std::string_view sql, const Expr& e,
 }
 
 std::string declaredColumn(const ResultColumn& c) {
-    std::string out = quoteIdentifier(c.name);
-    if (!c.type) return out;
+    if (!c.type) return quoteIdentifier(c.name);
     ColumnType t = *c.type;
     t.autoNumber = false; // a copied AutoNumber is a plain Long in the new table
-    out += " " + declaredTypeFor(t);
-    if (t.type == DaoType::Text || t.type == DaoType::Memo) out += " COLLATE NOCASE";
-    return out;
+    return nativeColumnSql({c.name, t});
 }
 
 Translation selectInto(EmitContext& ctx, std::string_view sql, const Statement& st) {
