@@ -39,6 +39,7 @@ private slots:
 
     void editEntryNeedsACurrentCellAndLoadsOnce();
     void loadShowsOneFreeSlotAndTheFields();
+    void instructionIsShownWhole();
     void pickingFillsFreeSlotsInOrder();
     void removeCurrentAndRemoveAll();
     void editsAreWrittenWhenTheRecordIsLeft_data();
@@ -181,6 +182,19 @@ void EditWindowTest::loadShowsOneFreeSlotAndTheFields() {
         fields << m_edit->fldLst()->item(i)->text();
     QCOMPARE(fields.join(','), QStringLiteral("Born,ID,Name,Score"));
     QCOMPARE(m_edit->data1()->RecordSource(), QStringLiteral("Staff"));
+}
+
+void EditWindowTest::instructionIsShownWhole() {
+    openEditWindow();
+    auto* instruction = m_edit->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(instruction);
+    QVERIFY(instruction->isVisible());
+    // The window cannot be made so narrow that the text is cut.
+    m_edit->resize(1, m_edit->height());
+    QVERIFY2(instruction->width() >= instruction->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(instruction->width())
+                            .arg(instruction->sizeHint().width())));
 }
 
 void EditWindowTest::pickingFillsFreeSlotsInOrder() {

@@ -125,6 +125,14 @@ void editFrm::buildControls() {
     anchoring->anchor(m_addNewBtn, AnchorTop | AnchorRight);
     anchoring->anchor(m_delBtn, AnchorTop | AnchorRight);
     anchoring->anchor(m_ct, AnchorLeft | AnchorBottom);
+
+    // The instruction was laid out for a narrower font; the window opens (and
+    // stays) wide enough to show it whole, and the anchoring stretches it.
+    const int shortBy = label1->sizeHint().width() - label1->width();
+    if (shortBy > 0) {
+        client->setMinimumWidth(client->width() + shortBy);
+        client->resize(client->width() + shortBy, client->height());
+    }
 }
 
 void editFrm::buildMenus() {
