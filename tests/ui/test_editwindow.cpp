@@ -39,7 +39,7 @@ private slots:
 
     void editEntryNeedsACurrentCellAndLoadsOnce();
     void loadShowsOneFreeSlotAndTheFields();
-    void instructionIsShownWhole();
+    void instructionAndFieldListStayWhole();
     void pickingFillsFreeSlotsInOrder();
     void removeCurrentAndRemoveAll();
     void editsAreWrittenWhenTheRecordIsLeft_data();
@@ -184,7 +184,7 @@ void EditWindowTest::loadShowsOneFreeSlotAndTheFields() {
     QCOMPARE(m_edit->data1()->RecordSource(), QStringLiteral("Staff"));
 }
 
-void EditWindowTest::instructionIsShownWhole() {
+void EditWindowTest::instructionAndFieldListStayWhole() {
     openEditWindow();
     auto* instruction = m_edit->findChild<QLabel*>(QStringLiteral("Label1"));
     QVERIFY(instruction);
@@ -195,6 +195,14 @@ void EditWindowTest::instructionIsShownWhole() {
              qPrintable(QStringLiteral("%1 < %2")
                             .arg(instruction->width())
                             .arg(instruction->sizeHint().width())));
+
+    // Grown, the field list stays clear of the slots' labels.
+    for (const QSize size : {m_edit->minimumSize(), m_edit->minimumSize() * 2}) {
+        m_edit->resize(size);
+        for (int i = 0; i < editFrm::kSlots; ++i)
+            QVERIFY2(!m_edit->fldLst()->geometry().intersects(m_edit->lbl1(i)->geometry()),
+                     qPrintable(QStringLiteral("slot %1 at width %2").arg(i).arg(size.width())));
+    }
 }
 
 void EditWindowTest::pickingFillsFreeSlotsInOrder() {

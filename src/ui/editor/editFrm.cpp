@@ -119,7 +119,8 @@ void editFrm::buildControls() {
 
     auto* anchoring = new Anchoring(client);
     anchoring->anchor(label1, AnchorLeft | AnchorTop | AnchorRight);
-    anchoring->anchor(m_fldLst, AnchorAll);
+    // Grows downwards only: the slot labels stand right beside it.
+    anchoring->anchor(m_fldLst, AnchorLeft | AnchorTop | AnchorBottom);
     for (QLineEdit* box : m_fld1)
         anchoring->anchor(box, AnchorLeft | AnchorTop | AnchorRight);
     anchoring->anchor(m_addNewBtn, AnchorTop | AnchorRight);
