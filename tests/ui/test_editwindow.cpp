@@ -52,6 +52,7 @@ private slots:
     void recordChangedElsewhereIsReportedThenOverwrittenOnlyOnPurpose();
     void accessFileIsReadOnlyAndOffersAnEditableCopy();
     void activationFromAnotherWindowRefreshesButNotFromADialog();
+    void firstActivationFillsTheListWithoutAnEarlierFocus();
 
 private:
     editFrm* openEditWindow(const QString& table = QStringLiteral("Staff"),
@@ -526,6 +527,16 @@ void EditWindowTest::activationFromAnotherWindowRefreshesButNotFromADialog() {
     QCOMPARE(m_edit->fld1(0)->text(), QStringLiteral("Ann"));
     QCOMPARE(stored("SELECT Name FROM Staff WHERE ID = 2"), QStringLiteral("typed"));
     QCOMPARE(m_fake->messages.size(), 0);
+}
+
+void EditWindowTest::firstActivationFillsTheListWithoutAnEarlierFocus() {
+    // The program had no focus when the Edit window opened.
+    m_query->hide();
+    QTRY_VERIFY(!QGuiApplication::focusWindow());
+    openEditWindow();
+    m_edit->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_edit));
+    QCOMPARE(m_edit->fldLst()->count(), 4);
 }
 
 QTEST_MAIN(EditWindowTest)

@@ -189,7 +189,11 @@ void editFrm::updateCT() {
 
 void editFrm::focusWindowChanged(QWindow* now) {
     QWindow* before = std::exchange(m_lastFocusWindow, now);
-    if (!now || now != windowHandle() || !before) return;
+    if (!now || now != windowHandle()) return;
+    // Coming back from another program is no activation, but the first one
+    // always is, even when no window of the program had the focus before.
+    if (!before && std::exchange(m_activatedOnce, true)) return;
+    m_activatedOnce = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowHandle() == before && qobject_cast<QDialog*>(w)) return;
     fillFieldList();
