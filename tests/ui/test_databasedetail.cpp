@@ -63,6 +63,7 @@ private slots:
     void init();
     void cleanup();
     void listsAndCountsOfANativeFile();
+    void headingsLeaveLongCountsWhole();
     void summaryLineByLine();
     void detailAgainKeepsRefreshRebuilds();
     void queryClickOpensTableView();
@@ -154,6 +155,27 @@ void DatabaseDetailTest::listsAndCountsOfANativeFile() {
     clickName(w->list(1), QString()); // the blank row: nothing changes
     QCOMPARE(w->list(1)->Rows(), 2);
     QVERIFY(m_fake->messages.isEmpty());
+}
+
+void DatabaseDetailTest::headingsLeaveLongCountsWhole() {
+    ObjectsFrm* w = openDetail(createShopDatabase());
+    QVERIFY(w);
+    for (int i = 0; i < 4; ++i) {
+        QLabel* count = w->count(i);
+        count->setText(QStringLiteral("count 1234"));
+        const auto* heading =
+            w->findChild<QLabel*>(QStringLiteral("Label%1").arg(i == 0 ? 1 : 2 * i));
+        QVERIFY(heading);
+        // The count is right-aligned; the heading lies over its left part.
+        const int textLeft =
+            count->geometry().right() - count->fontMetrics().horizontalAdvance(count->text());
+        QVERIFY2(heading->geometry().right() < textLeft,
+                 qPrintable(QStringLiteral("%1 covers %2 up to %3, text starts at %4")
+                                .arg(heading->text(), count->text())
+                                .arg(heading->geometry().right())
+                                .arg(textLeft)));
+        QVERIFY(heading->width() >= heading->sizeHint().width());
+    }
 }
 
 void DatabaseDetailTest::summaryLineByLine() {

@@ -39,6 +39,7 @@ private slots:
 
     void editEntryNeedsACurrentCellAndLoadsOnce();
     void loadShowsOneFreeSlotAndTheFields();
+    void instructionAndFieldListStayWhole();
     void pickingFillsFreeSlotsInOrder();
     void removeCurrentAndRemoveAll();
     void editsAreWrittenWhenTheRecordIsLeft_data();
@@ -51,6 +52,7 @@ private slots:
     void recordChangedElsewhereIsReportedThenOverwrittenOnlyOnPurpose();
     void accessFileIsReadOnlyAndOffersAnEditableCopy();
     void activationFromAnotherWindowRefreshesButNotFromADialog();
+    void firstActivationFillsTheListWithoutAnEarlierFocus();
 
 private:
     editFrm* openEditWindow(const QString& table = QStringLiteral("Staff"),
@@ -181,6 +183,27 @@ void EditWindowTest::loadShowsOneFreeSlotAndTheFields() {
         fields << m_edit->fldLst()->item(i)->text();
     QCOMPARE(fields.join(','), QStringLiteral("Born,ID,Name,Score"));
     QCOMPARE(m_edit->data1()->RecordSource(), QStringLiteral("Staff"));
+}
+
+void EditWindowTest::instructionAndFieldListStayWhole() {
+    openEditWindow();
+    auto* instruction = m_edit->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(instruction);
+    QVERIFY(instruction->isVisible());
+    // The window cannot be made so narrow that the text is cut.
+    m_edit->resize(1, m_edit->height());
+    QVERIFY2(instruction->width() >= instruction->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(instruction->width())
+                            .arg(instruction->sizeHint().width())));
+
+    // Grown, the field list stays clear of the slots' labels.
+    for (const QSize size : {m_edit->minimumSize(), m_edit->minimumSize() * 2}) {
+        m_edit->resize(size);
+        for (int i = 0; i < editFrm::kSlots; ++i)
+            QVERIFY2(!m_edit->fldLst()->geometry().intersects(m_edit->lbl1(i)->geometry()),
+                     qPrintable(QStringLiteral("slot %1 at width %2").arg(i).arg(size.width())));
+    }
 }
 
 void EditWindowTest::pickingFillsFreeSlotsInOrder() {
@@ -504,6 +527,16 @@ void EditWindowTest::activationFromAnotherWindowRefreshesButNotFromADialog() {
     QCOMPARE(m_edit->fld1(0)->text(), QStringLiteral("Ann"));
     QCOMPARE(stored("SELECT Name FROM Staff WHERE ID = 2"), QStringLiteral("typed"));
     QCOMPARE(m_fake->messages.size(), 0);
+}
+
+void EditWindowTest::firstActivationFillsTheListWithoutAnEarlierFocus() {
+    // The program had no focus when the Edit window opened.
+    m_query->hide();
+    QTRY_VERIFY(!QGuiApplication::focusWindow());
+    openEditWindow();
+    m_edit->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_edit));
+    QCOMPARE(m_edit->fldLst()->count(), 4);
 }
 
 QTEST_MAIN(EditWindowTest)

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tabulon::ui {
 
 namespace {
@@ -99,6 +101,8 @@ void ObjectsFrm::buildControls() {
         heading->setObjectName(QStringLiteral("Label%1").arg(i == 0 ? 1 : 2 * i));
         setColours(heading, kLightGreen);
         placeTwips(heading, headingLeft[i], 2730, 1155, 255);
+        // Only as wide as its word, so it hides no digit of a long count.
+        heading->resize(std::min(heading->width(), heading->sizeHint().width()), heading->height());
         anchoring->anchor(heading, Anchoring::Shares{from, 0, from, 0});
 
         auto* count = new QLabel(QStringLiteral("count"), client);

@@ -119,12 +119,21 @@ void editFrm::buildControls() {
 
     auto* anchoring = new Anchoring(client);
     anchoring->anchor(label1, AnchorLeft | AnchorTop | AnchorRight);
-    anchoring->anchor(m_fldLst, AnchorAll);
+    // Grows downwards only: the slot labels stand right beside it.
+    anchoring->anchor(m_fldLst, AnchorLeft | AnchorTop | AnchorBottom);
     for (QLineEdit* box : m_fld1)
         anchoring->anchor(box, AnchorLeft | AnchorTop | AnchorRight);
     anchoring->anchor(m_addNewBtn, AnchorTop | AnchorRight);
     anchoring->anchor(m_delBtn, AnchorTop | AnchorRight);
     anchoring->anchor(m_ct, AnchorLeft | AnchorBottom);
+
+    // The instruction was laid out for a narrower font; the window opens (and
+    // stays) wide enough to show it whole, and the anchoring stretches it.
+    const int shortBy = label1->sizeHint().width() - label1->width();
+    if (shortBy > 0) {
+        client->setMinimumWidth(client->width() + shortBy);
+        client->resize(client->width() + shortBy, client->height());
+    }
 }
 
 void editFrm::buildMenus() {
@@ -180,7 +189,11 @@ void editFrm::updateCT() {
 
 void editFrm::focusWindowChanged(QWindow* now) {
     QWindow* before = std::exchange(m_lastFocusWindow, now);
-    if (!now || now != windowHandle() || !before) return;
+    if (!now || now != windowHandle()) return;
+    // Coming back from another program is no activation, but the first one
+    // always is, even when no window of the program had the focus before.
+    if (!before && std::exchange(m_activatedOnce, true)) return;
+    m_activatedOnce = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowHandle() == before && qobject_cast<QDialog*>(w)) return;
     fillFieldList();

@@ -74,6 +74,7 @@ private:
     QLabel* m_ct = nullptr;
     bool m_readOnly = false;
     QPointer<QWindow> m_lastFocusWindow;
+    bool m_activatedOnce = false;
 };
 
 } // namespace tabulon::ui
