@@ -111,6 +111,10 @@ void Recordset::Impl::remember(Page page) {
 // values: MoveLast over a million rows keeps their rowids and nothing else.
 void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
     if (cursorDone) return;
+    if (toEnd && updatable && !plan.keysetSql.empty()) {
+        fetchRowidsToEnd();
+        return;
+    }
     openCursor();
     const auto size = static_cast<std::int64_t>(pageSize);
     const int rowidColumn = static_cast<int>(types.size());
@@ -165,6 +169,26 @@ void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
         else
             ++reached;
     }
+}
+
+// MoveLast on a table wants only the rowids of the rows not yet reached, and
+// reading them alone skips decoding every record: a million rows go in a few
+// hundredths of a second instead of most of a second.
+void Recordset::Impl::fetchRowidsToEnd() {
+    Statement keys(connection(), plan.keysetSql, "Recordset");
+    keys.bindInt(1, cursorSteps == 0 ? std::numeric_limits<std::int64_t>::min() : lastCursorRowid);
+    while (keys.step()) {
+        const std::int64_t rowid = keys.columnInt(0);
+        if (!addedSet.empty() && addedSet.count(rowid)) continue;
+        rowids.push_back(rowid);
+        lastCursorRowid = rowid;
+        ++cursorSteps;
+    }
+    cursorDone = true;
+    cursor.reset();
+    rowids.insert(rowids.end(), added.begin(), added.end());
+    added.clear();
+    addedSet.clear();
 }
 
 bool Recordset::Impl::ensureRow(std::int64_t i) {
