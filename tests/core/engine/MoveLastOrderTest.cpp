@@ -43,18 +43,22 @@ TEST_F(MoveLastOrderTest, MoveLastAndBackMatchForwardReading) {
         const char* source;
         int stepsBeforeMoveLast; // MoveNext calls first: MoveLast then resumes a cursor
         bool addFirst;           // a record added before the end is reached comes last
+        int jumpTo;              // a position taken before MoveLast, or -1
     };
     const Case cases[] = {
-        {"T", 0, false},
-        {"T", 300, false},
-        {"T", 0, true},
-        {"T", 10, true},
-        {"SELECT N, Grp FROM T ORDER BY Grp DESC", 0, false},
-        {"SELECT N, Grp FROM T ORDER BY Grp, N DESC", 300, false},
-        {"SELECT N FROM T WHERE Grp <> 1", 0, false},
+        {"T", 0, false, -1},
+        {"T", 300, false, -1},
+        {"T", 0, true, -1},
+        {"T", 10, true, 600},
+        {"T", 0, false, 520},
+        {"T", 300, false, 255},
+        {"SELECT N, Grp FROM T ORDER BY Grp DESC", 0, false, -1},
+        {"SELECT N, Grp FROM T ORDER BY Grp, N DESC", 300, false, 600},
+        {"SELECT N FROM T WHERE Grp <> 1", 0, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " after " + std::to_string(c.stepsBeforeMoveLast) +
+                     " jumping to " + std::to_string(c.jumpTo) +
                      (c.addFirst ? " with an added record" : ""));
         auto rs = db->OpenRecordset(c.source);
         for (int i = 0; i < c.stepsBeforeMoveLast; ++i)
@@ -68,6 +72,13 @@ TEST_F(MoveLastOrderTest, MoveLastAndBackMatchForwardReading) {
         }
         const std::vector<std::int64_t> expected = readForward(c.source);
         const auto count = static_cast<std::int64_t>(expected.size());
+        if (c.jumpTo >= 0) {
+            rs->SetAbsolutePosition(c.jumpTo);
+            EXPECT_EQ(rs->Collect("N").asInteger(), expected[static_cast<std::size_t>(c.jumpTo)]);
+            rs->MoveNext();
+            EXPECT_EQ(rs->Collect("N").asInteger(),
+                      expected[static_cast<std::size_t>(c.jumpTo + 1)]);
+        }
         rs->MoveLast();
         EXPECT_EQ(rs->RecordCount(), count);
         ASSERT_EQ(rs->AbsolutePosition(), count - 1);

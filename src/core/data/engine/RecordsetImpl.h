@@ -109,7 +109,7 @@ struct Recordset::Impl {
 
     void openCursor();
     void fetch(std::int64_t target, bool toEnd);
-    void fetchRowidsToEnd();
+    void readRowidsUntil(std::int64_t stop); // rowids only, until known() == stop or the end
     Row readRow(sqlite3_stmt* stmt) const;
     void readRowInto(sqlite3_stmt* stmt, Row& row) const;
     Page* pageEndingAt(std::int64_t index);
