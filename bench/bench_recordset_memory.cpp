@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -30,13 +31,24 @@ int main(int argc, char** argv) {
     try {
         auto db = tabulon::engine::DBEngine::OpenDatabase(argv[1]);
         auto rs = db->OpenRecordset(table);
+        const auto opened = std::chrono::steady_clock::now();
+        // Processor time too: on a busy machine the wall clock mostly measures waiting.
+        const std::clock_t cpuBefore = std::clock();
         rs->MoveLast();
         const auto count = rs->RecordCount();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto moved = std::chrono::steady_clock::now();
+        const double cpu = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+        rs->MovePrevious();
+        rs->MoveFirst();
+        const auto back = std::chrono::steady_clock::now();
+        const auto seconds = [](auto from, auto to) {
+            return std::chrono::duration<double>(to - from).count();
+        };
         const long after = maxRssKiB();
-        std::printf("RecordCount %lld after MoveLast in %.2f s\n", static_cast<long long>(count),
-                    seconds);
+        std::printf("RecordCount %lld after MoveLast in %.2f s (open %.3f s, MoveLast %.3f s, "
+                    "MovePrevious and MoveFirst %.4f s; MoveLast used %.3f s of processor)\n",
+                    static_cast<long long>(count), seconds(start, moved), seconds(start, opened),
+                    seconds(opened, moved), seconds(moved, back), cpu);
         std::printf("peak memory: %.1f MiB before, %.1f MiB after, %.1f MiB above the empty "
                     "process (target < 64)\n",
                     before / 1024.0, after / 1024.0, (after - before) / 1024.0);

@@ -37,7 +37,8 @@ struct RecordsetPlan {
     std::vector<ColumnPlan> columns;
     std::optional<std::string> baseTable; // set when rows can be written back
     bool keysetByRowid = false;           // sql reads in rowid order from "rowid > ?1"
-    std::string readOnlyReason;           // why writes are refused, when they are
+    std::string keysetSql; // the rowids alone, in sql's order, from "rowid > ?1" (may be empty)
+    std::string readOnlyReason; // why writes are refused, when they are
 };
 
 struct Recordset::Impl {
@@ -108,6 +109,7 @@ struct Recordset::Impl {
 
     void openCursor();
     void fetch(std::int64_t target, bool toEnd);
+    void readRowidsUntil(std::int64_t stop); // rowids only, until known() == stop or the end
     Row readRow(sqlite3_stmt* stmt) const;
     void readRowInto(sqlite3_stmt* stmt, Row& row) const;
     Page* pageEndingAt(std::int64_t index);

@@ -111,8 +111,19 @@ void Recordset::Impl::remember(Page page) {
 // values: MoveLast over a million rows keeps their rowids and nothing else.
 void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
     if (cursorDone) return;
-    openCursor();
     const auto size = static_cast<std::int64_t>(pageSize);
+    if (updatable && !plan.keysetSql.empty() && cursor) {
+        const std::int64_t pageStart = target - target % size;
+        if (toEnd) {
+            readRowidsUntil(std::numeric_limits<std::int64_t>::max());
+            return;
+        }
+        if (pageStart > known()) {
+            readRowidsUntil(pageStart);
+            if (cursorDone) return;
+        }
+    }
+    openCursor();
     const int rowidColumn = static_cast<int>(types.size());
     Page* building = nullptr;
     while (!cursorDone) {
@@ -165,6 +176,32 @@ void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
         else
             ++reached;
     }
+}
+
+// Rows passed over on the way to a far row, or to the end, are wanted only
+// for their rowids, and reading the rowids alone skips decoding the records:
+// a million rows go in a few hundredths of a second instead of most of a
+// second. The full cursor then picks up after the last rowid read.
+void Recordset::Impl::readRowidsUntil(std::int64_t stop) {
+    Statement keys(connection(), plan.keysetSql, "Recordset");
+    keys.bindInt(1, cursorSteps == 0 ? std::numeric_limits<std::int64_t>::min() : lastCursorRowid);
+    while (known() < stop) {
+        if (!keys.step()) {
+            cursorDone = true;
+            cursor.reset();
+            rowids.insert(rowids.end(), added.begin(), added.end());
+            added.clear();
+            addedSet.clear();
+            return;
+        }
+        const std::int64_t rowid = keys.columnInt(0);
+        lastCursorRowid = rowid;
+        ++cursorSteps;
+        if (!addedSet.empty() && addedSet.count(rowid)) continue;
+        rowids.push_back(rowid);
+    }
+    cursor->reset();
+    cursorNeedsResume = true;
 }
 
 bool Recordset::Impl::ensureRow(std::int64_t i) {
