@@ -6,6 +6,9 @@
 #include "core/data/engine/Recordset.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace tabulon::engine::test {
 namespace {
@@ -130,6 +133,34 @@ TEST_F(HostileInput, EachShapeAnswersOrFailsWithAJetError) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.sql, c.action), c.number) << c.shape;
+}
+
+// Files that are no database: refused at once, without reading a pipe that
+// never ends, each with the error that names its real cause.
+TEST_F(HostileInput, SpecialFilesAreRefusedAtOnceWithTheirCause) {
+    const std::string fifo = dir.file("pipe.mdb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = dir.file("loop.mdb");
+    std::filesystem::create_symlink(loop, loop);
+    const struct {
+        const char* shape;
+        std::string path;
+        int number;
+    } cases[] = {
+        {"a FIFO", fifo, 3049},
+        {"/dev/zero", "/dev/zero", 3049},
+        {"a folder", dir.path().string(), 3049},
+        {"a symbolic link to itself", loop, 3044},
+    };
+    for (const auto& c : cases) {
+        try {
+            DBEngine::OpenDatabase(c.path);
+            ADD_FAILURE() << c.shape << " opened";
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.shape << ": " << e.description();
+            EXPECT_NE(e.description().find(c.path), std::string::npos) << e.description();
+        }
+    }
 }
 
 TEST_F(HostileInput, CatalogTablesCannotBeEditedThroughARecordset) {

@@ -99,6 +99,7 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool r
                        "Could not find the file '" + path + "'; check the path and the file name",
                        "DBEngine");
     case FileFormat::Unknown:
+        requireRegularFile(path);
         if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
             throw JetError(JetErrorCode::CannotOpenFile,
                            "The file '" + path + "' cannot be read: permission denied", "DBEngine");

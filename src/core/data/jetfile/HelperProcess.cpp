@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -85,8 +86,13 @@ std::uint64_t residentBytes(pid_t pid) {
     return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void execChild(int writeFd, const std::vector<char*>& argv, std::uint64_t memory) {
+[[noreturn]] void execChild(int writeFd, const std::vector<char*>& argv, std::uint64_t memory,
+                            pid_t parent) {
     // Only async-signal-safe calls from here on.
+    // The reader dies with the thread that started it, which waits in
+    // runHelper until the reader ends; a parent that died before this line
+    // has already handed the child to another process.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
     if (writeFd == kProtocolFd) {
         fcntl(writeFd, F_SETFD, 0);
     } else if (dup2(writeFd, kProtocolFd) < 0) {
@@ -185,13 +191,14 @@ void runHelper(const std::string& helperPath, const std::string& input, const st
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
         throw damaged(input, "cannot start the Access file reader");
     }
-    if (pid == 0) execChild(fds[1], argv, limits.memoryBytes);
+    if (pid == 0) execChild(fds[1], argv, limits.memoryBytes, parent);
     close(fds[1]);
     Child child(pid);
     const int readFd = fds[0];
