@@ -124,6 +124,9 @@ RecordsetPlan planForStatement(Database::Impl& db, const std::string& jetSql,
 RecordsetPlan planRecordset(Database::Impl& db, const std::string& source, RecordsetType type,
                             const ParameterValues& params) {
     const std::string_view text = trimAsciiSpace(source);
+    if (text.find_first_not_of(" \t\r\n;") == std::string_view::npos)
+        throw JetError::make(JetErrorCode::InvalidSqlStatement, "the statement is empty",
+                             "Database");
     if (!looksLikeStatement(text)) {
         const std::string name = unbracketed(text);
         if (auto table = db.schema->findTable(name)) return planForTable(db, *table, source, type);
