@@ -116,6 +116,25 @@ TEST(HelperProcess, PasswordErrorIsPassedOn) {
     }
 }
 
+// Failing to write the copy is about the copy's folder, not the Access file.
+TEST(HelperProcess, AFullOrUnwritableCopyFolderIsNamed) {
+    test::TempDir dir;
+    const std::string output = dir.file("cache/out.sqlite");
+    for (const char* code : {"3043", "3051", "3027"}) {
+        const std::string helper =
+            script(dir, "helper.sh",
+                   std::string("echo 'ERROR ") + code + " database or disk is full' >&3; exit 2");
+        try {
+            runHelper(helper, dir.file("in.mdb"), output, nullptr);
+            ADD_FAILURE() << code << ": no error";
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.code(), JetErrorCode::DiskError) << code;
+            EXPECT_NE(e.description().find(dir.file("cache") + " ("), std::string::npos)
+                << e.description();
+        }
+    }
+}
+
 TEST(AccessFileCache, CancelLeavesNothingInTheCache) {
     if (sampleFile().empty()) GTEST_SKIP() << "test data folder absent";
     CacheFolder cache;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -161,6 +162,12 @@ std::string openAccessFileCopy(const std::string& helperPath, const std::string&
         throw JetError::make(JetErrorCode::DiskError,
                              target.parent_path().string() +
                                  " (cannot create the cache folder: " + ec.message() + ")",
+                             "DBEngine");
+    if (access(target.parent_path().c_str(), W_OK | X_OK) != 0)
+        throw JetError::make(JetErrorCode::DiskError,
+                             target.parent_path().string() +
+                                 " (the cache folder cannot be written: " + std::strerror(errno) +
+                                 "; make it writable or set XDG_CACHE_HOME to another folder)",
                              "DBEngine");
     removeAbandonedCopies(target.parent_path());
     const std::string temporary = uniqueTemporary(target.string());

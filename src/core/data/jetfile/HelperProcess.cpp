@@ -286,6 +286,19 @@ void runHelper(const std::string& helperPath, const std::string& input, const st
         removeOutput();
         throw JetError::make(JetErrorCode::NotValidPassword, input, "DBEngine");
     }
+    const auto reported = static_cast<JetErrorCode>(state.errorCode);
+    if (reported == JetErrorCode::DiskError || reported == JetErrorCode::CannotOpenFile ||
+        reported == JetErrorCode::ReadOnly) {
+        // The reader reads its input through its own checks; these come from
+        // writing the copy, so they are about the copy's folder, not the input.
+        removeOutput();
+        const std::string folder = std::filesystem::path(output).parent_path().string();
+        throw JetError::make(JetErrorCode::DiskError,
+                             folder + " (the converted copy of " + input +
+                                 " cannot be written there: " + state.errorText +
+                                 "; free some space or make the folder writable)",
+                             "DBEngine");
+    }
     if (state.errorCode != 0) {
         removeOutput();
         // The helper's own text names what it met; it is kept, after our words.
