@@ -8,7 +8,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <latch>
+#include <thread>
 
 namespace tabulon::engine::test {
 namespace {
@@ -163,6 +166,34 @@ TEST_F(HostileInput, SpecialFilesAreRefusedAtOnceWithTheirCause) {
             EXPECT_EQ(e.number(), c.number) << c.shape << ": " << e.description();
             EXPECT_NE(e.description().find(c.path), std::string::npos) << e.description();
         }
+    }
+}
+
+// Two users create the same table at once: the one who comes second is told
+// the table exists, whatever either connection had read of the schema.
+TEST_F(HostileInput, TheLoserOfTwoSimultaneousCreatesIsTold3010) {
+    auto other = DBEngine::OpenDatabase(path());
+    other->OpenRecordset("SELECT x FROM One");
+    db->Execute("CREATE TABLE Twice (a LONG)");
+    EXPECT_EQ(errorNumberOf([&] { other->Execute("CREATE TABLE Twice (b TEXT)"); }), 3010);
+    EXPECT_EQ(errorNumberOf([&] { other->Execute("CREATE TABLE [twice] (b TEXT)"); }), 3010);
+
+    // And at the same moment, each from its own thread.
+    for (int round = 0; round < 20; ++round) {
+        const std::string sql = "CREATE TABLE Race" + std::to_string(round) + " (a LONG)";
+        std::latch start(2);
+        int numbers[2] = {-1, -1};
+        auto create = [&](Database& on, int& number) {
+            start.arrive_and_wait();
+            number = errorNumberOf([&] { on.Execute(sql); });
+        };
+        std::thread first(create, std::ref(*db), std::ref(numbers[0]));
+        std::thread second(create, std::ref(*other), std::ref(numbers[1]));
+        first.join();
+        second.join();
+        std::sort(std::begin(numbers), std::end(numbers));
+        EXPECT_EQ(numbers[0], 0) << "round " << round;
+        EXPECT_EQ(numbers[1], 3010) << "round " << round;
     }
 }
 

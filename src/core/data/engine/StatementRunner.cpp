@@ -159,6 +159,16 @@ void refuseDroppingAParent(sqlite3* db, const std::string& dropSql) {
                              "Database");
 }
 
+// Another connection may create the same table between the translation's
+// check and the statement; the loser is told what Jet tells it.
+void refuseIfTheTableNowExists(Database::Impl& db, const std::string& jetSql) {
+    try {
+        jetsql::translate(jetSql, *db.schema);
+    } catch (const JetError& e) {
+        if (e.code() == JetErrorCode::TableExists) throw e;
+    }
+}
+
 } // namespace
 
 std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
@@ -204,6 +214,9 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
     } catch (...) {
         sqlite3_exec(db.db, "ROLLBACK TO tabulon_execute; RELEASE tabulon_execute", nullptr,
                      nullptr, nullptr);
+        if (t.kind == jetsql::StatementKind::CreateTable ||
+            t.kind == jetsql::StatementKind::SelectInto)
+            refuseIfTheTableNowExists(db, jetSql);
         throw;
     }
     return affected;
