@@ -87,7 +87,7 @@ sqlite3* openConnection(const std::string& path, bool readOnly, bool create,
         sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     } catch (const JetError& e) {
         sqlite3_close_v2(db);
-        throw JetError(e.code(), e.description() + " ('" + path + "')", "DBEngine");
+        throw e.within("the file '" + path + "'");
     }
     return db;
 }
@@ -127,18 +127,16 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool r
     impl->name = path;
     switch (format) {
     case FileFormat::Missing:
-        throw JetError(JetErrorCode::FileNotFound,
-                       "Could not find the file '" + path + "'; check the path and the file name",
-                       "DBEngine");
+        throw JetError::make(JetErrorCode::FileNotFound,
+                             path + " (check the path and the file name)", "DBEngine");
     case FileFormat::Unknown:
         requireRegularFile(path);
         if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
-            throw JetError(JetErrorCode::CannotOpenFile,
-                           "The file '" + path + "' cannot be read: permission denied", "DBEngine");
-        throw JetError(JetErrorCode::UnrecognizedFormat,
-                       "Unrecognised database format: '" + path +
-                           "' is neither a Tabulon (SQLite) database nor an Access file",
-                       "DBEngine");
+            throw JetError::make(JetErrorCode::CannotOpenFile, path + " (permission denied)",
+                                 "DBEngine");
+        throw JetError::make(JetErrorCode::UnrecognizedFormat,
+                             path + " (neither a Tabulon (SQLite) database nor an Access file)",
+                             "DBEngine");
     case FileFormat::Native:
         // A file or folder the user cannot write is still read: a writable
         // connection would want to create the -wal and -shm files beside it
@@ -165,10 +163,10 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool r
             opener = g_opener;
         }
         if (!opener)
-            throw JetError(JetErrorCode::UnrecognizedFormat,
-                           "'" + path + "' is an " + formatName(format) +
-                               " file, and no reader for Access files is installed",
-                           "DBEngine");
+            throw JetError::make(JetErrorCode::UnrecognizedFormat,
+                                 path + " (an " + formatName(format) +
+                                     " file, and no reader for Access files is installed)",
+                                 "DBEngine");
         const std::string copy = opener(path, format);
         impl->db = openConnection(copy, true, false);
         impl->accessCopy = true;
@@ -186,12 +184,11 @@ std::shared_ptr<Database> DBEngine::CreateDatabase(const std::string& path) {
     if (fd < 0) {
         const int err = errno;
         if (err == EEXIST)
-            throw JetError(JetErrorCode::DatabaseExists,
-                           "The file '" + path + "' already exists; choose another name",
-                           "DBEngine");
-        throw JetError(err == ENOENT || err == ENOTDIR ? JetErrorCode::InvalidPath
-                                                       : JetErrorCode::CannotOpenFile,
-                       "Cannot create '" + path + "': " + std::strerror(err), "DBEngine");
+            throw JetError::make(JetErrorCode::DatabaseExists, path + " (choose another name)",
+                                 "DBEngine");
+        throw JetError::make(err == ENOENT || err == ENOTDIR ? JetErrorCode::InvalidPath
+                                                             : JetErrorCode::CannotOpenFile,
+                             path + " (cannot create it: " + std::strerror(err) + ")", "DBEngine");
     }
     ::close(fd);
     auto impl = std::make_unique<Database::Impl>();

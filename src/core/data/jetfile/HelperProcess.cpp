@@ -301,13 +301,8 @@ void runHelper(const std::string& helperPath, const std::string& input, const st
     }
     if (state.errorCode != 0) {
         removeOutput();
-        // The helper's own text names what it met; it is kept, after our words.
-        const std::string ours(describe(JetErrorCode::CannotOpenDatabase));
-        throw JetError(JetErrorCode::CannotOpenDatabase,
-                       state.errorText.rfind(ours, 0) == 0
-                           ? state.errorText
-                           : ours + " " + input + " (" + state.errorText + ")",
-                       "DBEngine");
+        // The reader sends the detail of what it met; the wording is ours.
+        throw JetError::make(JetErrorCode::CannotOpenDatabase, state.errorText, "DBEngine");
     }
     if (WIFSIGNALED(status)) {
         removeOutput();
