@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -66,6 +67,15 @@ bool hasPassword(const std::string& path, bool jet3) {
     for (int i = 0; i < 10; ++i)
         if (pw[4 * i + 2] != jet4Fixed[2 * i] || pw[4 * i + 3] != jet4Fixed[2 * i + 1]) return true;
     return false;
+}
+
+// Jet's magic followed by garbage also fails the password check; a real
+// file, protected or not, is made of whole pages.
+bool wholePages(const std::string& path, bool jet3) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t page = jet3 ? 2048 : 4096;
+    return !ec && size >= 2 * page && size % page == 0;
 }
 
 // Memo and OLE values: a 12-byte header in the row, the data inline, on one
@@ -243,10 +253,13 @@ AccessSource::AccessSource(const std::string& path) : m_handle(new Handle) {
     m_jet3 = version == MDB_VER_JET3;
     m_format = m_jet3 ? "Jet3" : version == MDB_VER_JET4 ? "Jet4" : "ACE";
     std::string problem;
-    if (hasPassword(path, m_jet3))
+    const bool password = hasPassword(path, m_jet3);
+    if (password && wholePages(path, m_jet3))
         problem = "password";
     else if (!mdb_read_catalog(mdb, MDB_ANY))
         problem = "catalog";
+    else if (password)
+        problem = "password";
     if (!problem.empty()) {
         mdb_close(mdb);
         delete m_handle;

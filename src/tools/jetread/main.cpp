@@ -6,7 +6,7 @@
 //   TOTAL rows            rows in all tables, before the first table
 //   PROGRESS table rows   rows of that table done so far
 //   DONE                  the copy is complete
-//   ERROR code message    failed; code is a Jet error number
+//   ERROR code detail     failed; code is a Jet error number, detail its case
 // libmdb prints to stdout itself, so stdout is pointed at stderr.
 #include "core/base/JetError.h"
 #include "tools/jetread/Converter.h"
@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
         return 2;
     };
     std::error_code ec;
-    if (std::filesystem::exists(output, ec))
-        return fail(3012, "The output file already exists: " + output);
+    if (std::filesystem::exists(output, ec)) return fail(3012, output);
 
     tabulon::jetread::ConvertProgress progress;
     progress.total = [&](long long n) { std::fprintf(protocol, "TOTAL %lld\n", n); };
@@ -74,11 +73,10 @@ int main(int argc, char** argv) {
     try {
         tabulon::jetread::convertAccessFile(input, output, progress);
     } catch (const tabulon::JetError& e) {
-        return fail(e.number(), e.description());
+        // The detail only: the engine adds the number's wording.
+        return fail(e.number(), e.detail());
     } catch (const std::exception& e) {
-        return fail(3049, std::string("The file looks damaged or is not a database Tabulon can "
-                                      "read: ") +
-                              input + " (" + e.what() + ")");
+        return fail(3049, input + " (" + e.what() + ")");
     }
     std::fprintf(protocol, "DONE\n");
     std::fflush(protocol);

@@ -6,6 +6,12 @@
 #include "core/data/engine/Recordset.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <latch>
+#include <thread>
 
 namespace tabulon::engine::test {
 namespace {
@@ -122,6 +128,9 @@ TEST_F(HostileInput, EachShapeAnswersOrFailsWithAJetError) {
         {"String past the cap", "SELECT Len(String(200000000, 'x')) FROM One", false, 3464},
         {"Replace growing past the cap", "SELECT Len(Replace(t, 'a', String(10000, 'b'))) FROM One",
          false, 3464},
+        {"an empty statement", "", true, 3129},
+        {"a statement of blanks and a semicolon", " \n ; ", false, 3129},
+        {"a reversed range in Like", "SELECT x FROM One WHERE t Like '[z-a]*'", false, 3464},
         {"dropping the permissions table", "DROP TABLE MSysACEs", true, 3033},
         {"dropping a column of the permissions table",
          "ALTER TABLE MSysACEs DROP COLUMN ObjectName", true, 3033},
@@ -130,6 +139,62 @@ TEST_F(HostileInput, EachShapeAnswersOrFailsWithAJetError) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.sql, c.action), c.number) << c.shape;
+}
+
+// Files that are no database: refused at once, without reading a pipe that
+// never ends, each with the error that names its real cause.
+TEST_F(HostileInput, SpecialFilesAreRefusedAtOnceWithTheirCause) {
+    const std::string fifo = dir.file("pipe.mdb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = dir.file("loop.mdb");
+    std::filesystem::create_symlink(loop, loop);
+    const struct {
+        const char* shape;
+        std::string path;
+        int number;
+    } cases[] = {
+        {"a FIFO", fifo, 3049},
+        {"/dev/zero", "/dev/zero", 3049},
+        {"a folder", dir.path().string(), 3049},
+        {"a symbolic link to itself", loop, 3044},
+    };
+    for (const auto& c : cases) {
+        try {
+            DBEngine::OpenDatabase(c.path);
+            ADD_FAILURE() << c.shape << " opened";
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.shape << ": " << e.description();
+            EXPECT_NE(e.description().find(c.path), std::string::npos) << e.description();
+        }
+    }
+}
+
+// Two users create the same table at once: the one who comes second is told
+// the table exists, whatever either connection had read of the schema.
+TEST_F(HostileInput, TheLoserOfTwoSimultaneousCreatesIsTold3010) {
+    auto other = DBEngine::OpenDatabase(path());
+    other->OpenRecordset("SELECT x FROM One");
+    db->Execute("CREATE TABLE Twice (a LONG)");
+    EXPECT_EQ(errorNumberOf([&] { other->Execute("CREATE TABLE Twice (b TEXT)"); }), 3010);
+    EXPECT_EQ(errorNumberOf([&] { other->Execute("CREATE TABLE [twice] (b TEXT)"); }), 3010);
+
+    // And at the same moment, each from its own thread.
+    for (int round = 0; round < 20; ++round) {
+        const std::string sql = "CREATE TABLE Race" + std::to_string(round) + " (a LONG)";
+        std::latch start(2);
+        int numbers[2] = {-1, -1};
+        auto create = [&](Database& on, int& number) {
+            start.arrive_and_wait();
+            number = errorNumberOf([&] { on.Execute(sql); });
+        };
+        std::thread first(create, std::ref(*db), std::ref(numbers[0]));
+        std::thread second(create, std::ref(*other), std::ref(numbers[1]));
+        first.join();
+        second.join();
+        std::sort(std::begin(numbers), std::end(numbers));
+        EXPECT_EQ(numbers[0], 0) << "round " << round;
+        EXPECT_EQ(numbers[1], 3010) << "round " << round;
+    }
 }
 
 TEST_F(HostileInput, CatalogTablesCannotBeEditedThroughARecordset) {

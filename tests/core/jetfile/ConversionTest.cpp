@@ -220,3 +220,28 @@ TEST(Conversion, DamagedVariantsOpenOrFailCleanly) {
                 opened, failed);
     EXPECT_EQ(opened + failed, total);
 }
+
+// Jet's magic followed by garbage fails the password check too; it is a
+// damaged file, not a protected one.
+TEST(Conversion, JetMagicFollowedByGarbageIsDamagedNotProtected) {
+    const auto files = accessFiles();
+    if (files.empty()) GTEST_SKIP() << "test data folder absent";
+    test::TempDir dir;
+    std::mt19937 random(7);
+    for (const char* name : {"testV1997.mdb", "testV2000.mdb", "testV2007.accdb"}) {
+        std::ifstream in(fs::path(test::testDataDir()) / name, std::ios::binary);
+        std::string bytes(32, '\0');
+        in.read(bytes.data(), 32);
+        for (int i = 0; i < 10000; ++i)
+            bytes += static_cast<char>(random());
+        const std::string crafted = dir.file(std::string("garbage-") + name);
+        std::ofstream(crafted, std::ios::binary) << bytes;
+        try {
+            jetfile::runHelper(helper(), crafted, dir.file("out.sqlite"), nullptr);
+            ADD_FAILURE() << name << ": converted";
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.code(), JetErrorCode::CannotOpenDatabase)
+                << name << ": " << e.description();
+        }
+    }
+}

@@ -1,17 +1,22 @@
 // The opener against helpers that misbehave on purpose (small shell scripts),
 // and the cache's life cycle with the real helper.
+#include "core/data/jetfile/HelperProcess.h"
 #include "core/base/JetError.h"
 #include "core/data/jetfile/AccessFileReader.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace tabulon;
@@ -111,6 +116,25 @@ TEST(HelperProcess, PasswordErrorIsPassedOn) {
     }
 }
 
+// Failing to write the copy is about the copy's folder, not the Access file.
+TEST(HelperProcess, AFullOrUnwritableCopyFolderIsNamed) {
+    test::TempDir dir;
+    const std::string output = dir.file("cache/out.sqlite");
+    for (const char* code : {"3043", "3051", "3027"}) {
+        const std::string helper =
+            script(dir, "helper.sh",
+                   std::string("echo 'ERROR ") + code + " database or disk is full' >&3; exit 2");
+        try {
+            runHelper(helper, dir.file("in.mdb"), output, nullptr);
+            ADD_FAILURE() << code << ": no error";
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.code(), JetErrorCode::DiskError) << code;
+            EXPECT_NE(e.description().find(dir.file("cache") + " ("), std::string::npos)
+                << e.description();
+        }
+    }
+}
+
 TEST(AccessFileCache, CancelLeavesNothingInTheCache) {
     if (sampleFile().empty()) GTEST_SKIP() << "test data folder absent";
     CacheFolder cache;
@@ -143,4 +167,95 @@ TEST(AccessFileCache, ReusedWhileUnchangedAndRefreshedWhenChanged) {
     EXPECT_TRUE(fs::exists(refreshed));
     EXPECT_FALSE(fs::exists(first)) << "the stale copy stays behind";
     EXPECT_EQ(cache.files(), 1u);
+}
+
+TEST(AccessFileCache, SpecialFilesAreRefusedBeforeAnyReaderStarts) {
+    CacheFolder cache;
+    test::TempDir dir;
+    const std::string fifo = dir.file("pipe.mdb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that ran would leave its mark.
+    const std::string helper = script(dir, "helper.sh", "touch \"$0.ran\"; sleep 30");
+    for (const std::string& input : {fifo, std::string("/dev/zero")}) {
+        try {
+            convertAccessFile(helper, input, dir.file("out.sqlite"), nullptr);
+            ADD_FAILURE() << input << " converted";
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.code(), JetErrorCode::CannotOpenDatabase) << input;
+            EXPECT_NE(e.description().find("not a regular file"), std::string::npos)
+                << e.description();
+        }
+    }
+    EXPECT_FALSE(fs::exists(helper + ".ran"));
+}
+
+TEST(AccessFileCache, AnEditOfTheSameSizeWithItsTimePutBackIsSeen) {
+    test::TempDir dir;
+    const std::string access = dir.file("edited.mdb");
+    std::ofstream(access) << "before";
+    const auto time = fs::last_write_time(access);
+    const std::string first = cachePathFor(access);
+    // ctime has the clock's granularity; make sure it moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(access) << "after!";
+    fs::last_write_time(access, time);
+    EXPECT_EQ(fs::file_size(access), 6u);
+    EXPECT_NE(cachePathFor(access), first);
+}
+
+// Copies left half-written by a program that was killed are removed at the
+// next conversion; a copy another live process is writing is left alone.
+TEST(AccessFileCache, AbandonedPartialCopiesAreRemoved) {
+    CacheFolder cache;
+    test::TempDir dir;
+    const std::string access = dir.file("in.mdb");
+    std::ofstream(access) << "input";
+    const fs::path folder = fs::path(cachePathFor(access)).parent_path();
+    fs::create_directories(folder);
+    // Past the kernel's largest process id: no such process.
+    const fs::path abandoned = folder / "0123456789abcdef-x.sqlite.part-2147483647-0";
+    const fs::path live =
+        folder / ("0123456789abcdef-x.sqlite.part-" + std::to_string(getpid()) + "-99");
+    std::ofstream(abandoned) << "half";
+    std::ofstream(live) << "half";
+    const std::string helper =
+        script(dir, "helper.sh", "printf 'SQLite format 3\\000' > \"$2\"; echo DONE >&3; exit 0");
+    openAccessFileCopy(helper, access, nullptr);
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(live));
+}
+
+// A program killed while its reader works takes the reader with it.
+TEST(HelperProcess, ReaderDiesWithTheProgramThatStartedIt) {
+    test::TempDir dir;
+    const std::string pidFile = dir.file("reader.pid");
+    const std::string helper =
+        script(dir, "helper.sh", "echo $$ > \"" + pidFile + "\"; exec sleep 30");
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        try {
+            runHelper(helper, dir.file("in.mdb"), dir.file("out.sqlite"), nullptr);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    pid_t reader = 0;
+    for (int i = 0; i < 500 && reader == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream(pidFile) >> reader;
+    }
+    ASSERT_GT(reader, 0) << "the reader did not start";
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        // Gone, or a zombie waiting for init to reap it.
+        std::ifstream stat("/proc/" + std::to_string(reader) + "/stat");
+        std::string pid, name, state;
+        gone = !(stat >> pid >> name >> state) || state == "Z";
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone) << "reader " << reader << " outlived its program";
+    if (!gone) kill(reader, SIGKILL);
 }

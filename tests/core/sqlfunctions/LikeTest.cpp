@@ -83,7 +83,16 @@ TEST_F(LikeTest, NullsNumbersAndBadPatterns) {
         {"jet_like(1e20, '1E+20')", "1"},
         {"jet_like(7, '#')", "1"},
     });
-    EXPECT_EQ(eval("jet_like('a', '[abc')").rfind("error: 3464:", 0), 0u);
+    const std::pair<const char*, const char*> invalid[] = {
+        {"jet_like('a', '[abc')", "a [ is never closed"},
+        {"jet_like('a', '[z-a]')", "the range 'z-a' is reversed"},
+        {"jet_like('a', '[a-cé-a]')", "the range 'é-a' is reversed"},
+    };
+    for (const auto& [call, why] : invalid) {
+        const std::string answer = eval(call);
+        EXPECT_EQ(answer.rfind("error: 3464:", 0), 0u) << call << ": " << answer;
+        EXPECT_NE(answer.find(why), std::string::npos) << call << ": " << answer;
+    }
 }
 
 TEST_F(LikeTest, PatternFromEachRow) {

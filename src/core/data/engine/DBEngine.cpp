@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -37,13 +38,31 @@ std::string formatName(FileFormat format) {
     }
 }
 
-sqlite3* openConnection(const std::string& path, bool readOnly, bool create) {
+// A file: URI that names path and asks SQLite to take the file as unchanging.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+sqlite3* openConnection(const std::string& path, bool readOnly, bool create,
+                        bool immutable = false) {
     sqlite3* db = nullptr;
     // A connection belongs to one Database, used from one thread at a time;
     // SQLite's own per-call mutex would only cost time.
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create) flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (immutable) flags |= SQLITE_OPEN_URI;
+    const int rc =
+        sqlite3_open_v2(immutable ? immutableUri(path).c_str() : path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         JetError error = sqliteError(db, rc, "opening '" + path + "'", "DBEngine");
         sqlite3_close_v2(db);
@@ -68,9 +87,22 @@ sqlite3* openConnection(const std::string& path, bool readOnly, bool create) {
         sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     } catch (const JetError& e) {
         sqlite3_close_v2(db);
-        throw JetError(e.code(), e.description() + " ('" + path + "')", "DBEngine");
+        throw e.within("the file '" + path + "'");
     }
     return db;
+}
+
+// Whether SQLite can create its side files (-wal, -shm) beside path.
+bool canCreateBeside(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool canWriteBeside(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0 && canCreateBeside(path);
 }
 
 } // namespace
@@ -95,19 +127,31 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool r
     impl->name = path;
     switch (format) {
     case FileFormat::Missing:
-        throw JetError(JetErrorCode::FileNotFound,
-                       "Could not find the file '" + path + "'; check the path and the file name",
-                       "DBEngine");
+        throw JetError::make(JetErrorCode::FileNotFound,
+                             path + " (check the path and the file name)", "DBEngine");
     case FileFormat::Unknown:
+        requireRegularFile(path);
         if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
-            throw JetError(JetErrorCode::CannotOpenFile,
-                           "The file '" + path + "' cannot be read: permission denied", "DBEngine");
-        throw JetError(JetErrorCode::UnrecognizedFormat,
-                       "Unrecognised database format: '" + path +
-                           "' is neither a Tabulon (SQLite) database nor an Access file",
-                       "DBEngine");
+            throw JetError::make(JetErrorCode::CannotOpenFile, path + " (permission denied)",
+                                 "DBEngine");
+        throw JetError::make(JetErrorCode::UnrecognizedFormat,
+                             path + " (neither a Tabulon (SQLite) database nor an Access file)",
+                             "DBEngine");
     case FileFormat::Native:
-        impl->db = openConnection(path, readOnly, false);
+        // A file or folder the user cannot write is still read: a writable
+        // connection would want to create the -wal and -shm files beside it
+        // and fail even to read. Writes are then refused as read-only.
+        if (!readOnly && !canWriteBeside(path)) readOnly = true;
+        try {
+            impl->db = openConnection(path, readOnly, false);
+        } catch (const JetError&) {
+            // SQLite reads a WAL file only with its -shm beside it; where
+            // none exists and none can be made, no one writes the file
+            // through this folder now, and it is read as it stands.
+            if (!readOnly || canCreateBeside(path) || ::access((path + "-wal").c_str(), F_OK) == 0)
+                throw;
+            impl->db = openConnection(path, true, false, true);
+        }
         impl->openedReadOnly = readOnly;
         break;
     case FileFormat::Jet3:
@@ -119,10 +163,10 @@ std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool r
             opener = g_opener;
         }
         if (!opener)
-            throw JetError(JetErrorCode::UnrecognizedFormat,
-                           "'" + path + "' is an " + formatName(format) +
-                               " file, and no reader for Access files is installed",
-                           "DBEngine");
+            throw JetError::make(JetErrorCode::UnrecognizedFormat,
+                                 path + " (an " + formatName(format) +
+                                     " file, and no reader for Access files is installed)",
+                                 "DBEngine");
         const std::string copy = opener(path, format);
         impl->db = openConnection(copy, true, false);
         impl->accessCopy = true;
@@ -140,12 +184,11 @@ std::shared_ptr<Database> DBEngine::CreateDatabase(const std::string& path) {
     if (fd < 0) {
         const int err = errno;
         if (err == EEXIST)
-            throw JetError(JetErrorCode::DatabaseExists,
-                           "The file '" + path + "' already exists; choose another name",
-                           "DBEngine");
-        throw JetError(err == ENOENT || err == ENOTDIR ? JetErrorCode::InvalidPath
-                                                       : JetErrorCode::CannotOpenFile,
-                       "Cannot create '" + path + "': " + std::strerror(err), "DBEngine");
+            throw JetError::make(JetErrorCode::DatabaseExists, path + " (choose another name)",
+                                 "DBEngine");
+        throw JetError::make(err == ENOENT || err == ENOTDIR ? JetErrorCode::InvalidPath
+                                                             : JetErrorCode::CannotOpenFile,
+                             path + " (cannot create it: " + std::strerror(err) + ")", "DBEngine");
     }
     ::close(fd);
     auto impl = std::make_unique<Database::Impl>();

@@ -25,21 +25,19 @@ const T* Collection<T>::find(std::string_view name) const {
 template <typename T>
 const T& Collection<T>::operator[](int index) const {
     if (index < 0 || index >= Count())
-        throw JetError(JetErrorCode::FieldNotFound,
-                       "Item not found in this collection: there is no item " +
-                           std::to_string(index) + " (items are counted from 0; there are " +
-                           std::to_string(Count()) + ")",
-                       "Database");
+        throw JetError::make(JetErrorCode::FieldNotFound,
+                             "there is no item " + std::to_string(index) +
+                                 " (items are counted from 0; there are " +
+                                 std::to_string(Count()) + ")",
+                             "Database");
     return m_items[static_cast<std::size_t>(index)];
 }
 
 template <typename T>
 const T& Collection<T>::operator()(std::string_view name) const {
     if (const T* item = find(name)) return *item;
-    throw JetError(JetErrorCode::FieldNotFound,
-                   "Item not found in this collection: nothing is named '" + std::string(name) +
-                       "'",
-                   "Database");
+    throw JetError::make(JetErrorCode::FieldNotFound,
+                         "nothing is named '" + std::string(name) + "'", "Database");
 }
 
 template class Collection<TableDef>;
@@ -56,20 +54,21 @@ Database::Impl::~Impl() {
 
 void Database::Impl::requireOpen(const char* source) const {
     if (!db)
-        throw JetError(JetErrorCode::ObjectInvalid,
-                       "The database '" + name + "' is closed; open it again to use it", source);
+        throw JetError::make(JetErrorCode::ObjectInvalid,
+                             "the database '" + name + "' is closed; open it again to use it",
+                             source);
 }
 
 void Database::Impl::requireWritable(const char* source) const {
     requireOpen(source);
     if (accessCopy)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The database '" + name +
-                           "' is an Access file opened read-only; it cannot be changed",
-                       source);
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The database '" + name +
+                                 "' is an Access file opened read-only; it cannot be changed.",
+                             source);
     if (openedReadOnly)
-        throw JetError(JetErrorCode::ReadOnly, "The database '" + name + "' was opened read-only",
-                       source);
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The database '" + name + "' was opened read-only.", source);
 }
 
 std::int64_t Database::Impl::changeStamp() {
@@ -92,20 +91,20 @@ void Database::Impl::checkReadable(const std::vector<std::string>& tables,
         for (const auto& unread : catalog::unreadTables(db))
             for (const auto& table : tables)
                 if (equalsNoCase(table, unread.name))
-                    throw JetError(JetErrorCode::CannotOpenDatabase,
-                                   "The table '" + unread.name +
-                                       "' could not be read whole from the Access file (" +
-                                       unread.reason + "). The file's other tables can be used.",
-                                   source);
+                    throw JetError::make(JetErrorCode::CannotOpenDatabase,
+                                         "the table '" + unread.name +
+                                             "' could not be read whole from the Access file (" +
+                                             unread.reason +
+                                             "). The file's other tables can be used.",
+                                         source);
     std::vector<std::string> denied = catalog::readDeniedTables(db);
     denied.emplace_back(catalog::kAces);
     for (const auto& table : tables)
         for (const auto& d : denied)
             if (equalsNoCase(table, d))
-                throw JetError(JetErrorCode::NoReadPermission,
-                               "No permission to read '" + table +
-                                   "': the table is marked unreadable in this database",
-                               source);
+                throw JetError::make(JetErrorCode::NoReadPermission,
+                                     "'" + table + "' (it is marked unreadable in this database)",
+                                     source);
 }
 
 // Database

@@ -21,10 +21,8 @@ void checkQuerySql(const Database::Impl& db, const std::string& jetSql) {
 }
 
 JetError noSuchQuery(const std::string& name) {
-    return JetError(JetErrorCode::FieldNotFound,
-                    "Item not found in this collection: there is no stored query named '" + name +
-                        "'",
-                    "Database");
+    return JetError::make(JetErrorCode::FieldNotFound,
+                          "there is no stored query named '" + name + "'", "Database");
 }
 
 std::optional<catalog::StoredQuery> storedQuery(sqlite3* db, const std::string& name) {
@@ -38,11 +36,11 @@ std::optional<catalog::StoredQuery> storedQuery(sqlite3* db, const std::string& 
 QueryDef Database::CreateQueryDef(const std::string& name, const std::string& jetSql) {
     m->requireWritable("Database");
     if (name.find_first_not_of(' ') == std::string::npos)
-        throw JetError(JetErrorCode::InvalidArgument, "A stored query needs a name", "Database");
+        throw JetError::make(JetErrorCode::InvalidArgument, "a stored query needs a name",
+                             "Database");
     if (storedQuery(m->db, name) || m->schema->hasTable(name))
-        throw JetError(JetErrorCode::ObjectExists,
-                       "An object named '" + name + "' already exists; choose another name",
-                       "Database");
+        throw JetError::make(JetErrorCode::ObjectExists, "'" + name + "' (choose another name)",
+                             "Database");
     checkQuerySql(*m, jetSql);
     m->releaseCursors();
     catalog::ensureCatalog(m->db);

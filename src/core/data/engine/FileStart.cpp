@@ -1,8 +1,11 @@
 #include "core/data/engine/FileStart.h"
 
+#include "core/base/JetError.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -32,6 +35,29 @@ std::size_t readFileStart(const std::string& path, char* buffer, std::size_t siz
     }
     sqlite3_close_v2(db);
     return got;
+}
+
+void requireRegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ELOOP)
+            throw JetError::make(JetErrorCode::InvalidPath,
+                                 path + " (its symbolic links form a loop)", "DBEngine");
+        if (err == EACCES)
+            throw JetError::make(JetErrorCode::CannotOpenFile, path + " (permission denied)",
+                                 "DBEngine");
+        if (err == ENOENT || err == ENOTDIR)
+            throw JetError::make(JetErrorCode::FileNotFound, path, "DBEngine");
+        throw JetError::make(JetErrorCode::CannotOpenFile, path + " (" + std::strerror(err) + ")",
+                             "DBEngine");
+    }
+    if (!S_ISREG(st.st_mode))
+        throw JetError::make(JetErrorCode::CannotOpenDatabase,
+                             path + (S_ISDIR(st.st_mode)
+                                         ? " (a folder, not a file)"
+                                         : " (not a regular file but a pipe, socket or device)"),
+                             "DBEngine");
 }
 
 } // namespace tabulon::engine

@@ -16,4 +16,9 @@ namespace tabulon::engine {
 // buffer and returns how many were read; 0 when the file cannot be read.
 std::size_t readFileStart(const std::string& path, char* buffer, std::size_t size);
 
+// Throws the JetError that names why path cannot be read as a database file:
+// missing, a loop of symbolic links, no permission, or not a regular file (a
+// pipe or a device would block or never end). Returns when it is a regular file.
+void requireRegularFile(const std::string& path);
+
 } // namespace tabulon::engine

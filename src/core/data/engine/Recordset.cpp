@@ -11,16 +11,15 @@ namespace tabulon::engine {
 namespace {
 
 JetError noCurrentRecord() {
-    return JetError(JetErrorCode::NoCurrentRecord,
-                    "No current record: the recordset is empty or "
-                    "positioned before the first or after the last "
-                    "record",
-                    "Recordset");
+    return JetError::make(JetErrorCode::NoCurrentRecord,
+                          "The recordset is empty or positioned before the first or after the "
+                          "last record.",
+                          "Recordset");
 }
 
 JetError closedRecordset() {
-    return JetError(JetErrorCode::ObjectInvalid, "The recordset is closed; open it again to use it",
-                    "Recordset");
+    return JetError::make(JetErrorCode::ObjectInvalid,
+                          "the recordset is closed; open it again to use it", "Recordset");
 }
 
 DaoType typeOfValue(const Value& v) {
@@ -80,8 +79,7 @@ void Recordset::Impl::requireCurrent() const {
     requireOpen();
     if (at != At::Row) throw noCurrentRecord();
     if (currentDeleted)
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The current record was deleted; move to another record", "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted, "Move to another record.", "Recordset");
 }
 
 const Value& Recordset::Impl::currentValue(int column) {
@@ -90,10 +88,10 @@ const Value& Recordset::Impl::currentValue(int column) {
     requireCurrent();
     const Row& r = row(index);
     if (r.deleted)
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record was deleted by another user or window; requery to see the "
-                       "current records",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted,
+                             "Another user or window deleted it; requery to see the current "
+                             "records.",
+                             "Recordset");
     return r.values[static_cast<std::size_t>(column)];
 }
 
@@ -166,10 +164,10 @@ bool Recordset::BOF_() const {
 namespace {
 
 JetError forwardOnly(const char* what) {
-    return JetError(JetErrorCode::InvalidOperation,
-                    std::string("A forward-only recordset cannot ") + what +
-                        "; open it as a dynaset or snapshot",
-                    "Recordset");
+    return JetError::make(JetErrorCode::InvalidOperation,
+                          std::string("a forward-only recordset cannot ") + what +
+                              "; open it as a dynaset or snapshot",
+                          "Recordset");
 }
 
 } // namespace
@@ -216,10 +214,10 @@ void Recordset::SetAbsolutePosition(std::int64_t position) {
     if (m->plan.type == RecordsetType::ForwardOnly && position <= m->index)
         throw forwardOnly("move back");
     if (position < 0 || !m->ensureRow(position))
-        throw JetError(JetErrorCode::InvalidArgument,
-                       "There is no record at position " + std::to_string(position) +
-                           " (positions start at 0)",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::InvalidArgument,
+                             "there is no record at position " + std::to_string(position) +
+                                 " (positions start at 0)",
+                             "Recordset");
     m->moveTo(position);
 }
 
@@ -254,10 +252,8 @@ EditMode Recordset::GetEditMode() const {
 Value Recordset::Collect(std::string_view name) const {
     const Field* f = const_cast<Fields&>(m_fields).find(name);
     if (!f)
-        throw JetError(JetErrorCode::FieldNotFound,
-                       "Item not found in this collection: no field named '" + std::string(name) +
-                           "'",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::FieldNotFound,
+                             "no field named '" + std::string(name) + "'", "Recordset");
     return f->GetValue();
 }
 
@@ -301,10 +297,9 @@ Value Field::GetValue() const {
 
 Field& Fields::operator[](int index) {
     if (index < 0 || index >= Count())
-        throw JetError(JetErrorCode::FieldNotFound,
-                       "Item not found in this collection: there is no field " +
-                           std::to_string(index) + " (fields are counted from 0)",
-                       "Field");
+        throw JetError::make(
+            JetErrorCode::FieldNotFound,
+            "there is no field " + std::to_string(index) + " (fields are counted from 0)", "Field");
     return m_fields[static_cast<std::size_t>(index)];
 }
 
@@ -316,9 +311,8 @@ Field* Fields::find(std::string_view name) {
 
 Field& Fields::operator()(std::string_view name) {
     if (Field* f = find(name)) return *f;
-    throw JetError(JetErrorCode::FieldNotFound,
-                   "Item not found in this collection: no field named '" + std::string(name) + "'",
-                   "Field");
+    throw JetError::make(JetErrorCode::FieldNotFound, "no field named '" + std::string(name) + "'",
+                         "Field");
 }
 
 } // namespace tabulon::engine

@@ -288,9 +288,9 @@ const Recordset::Impl::Row& Recordset::Impl::row(std::int64_t i) {
     for (auto& page : pages)
         if (i >= page.first && i < page.first + static_cast<std::int64_t>(page.rows.size()))
             return page.rows[static_cast<std::size_t>(i - page.first)];
-    throw JetError(JetErrorCode::NoCurrentRecord,
-                   "The record is no longer in the answer; requery to see the current rows",
-                   "Recordset");
+    throw JetError::make(JetErrorCode::NoCurrentRecord,
+                         "The record is no longer in the answer; requery to see the current rows.",
+                         "Recordset");
 }
 
 } // namespace tabulon::engine

@@ -51,8 +51,7 @@ std::vector<Value> parameterValues(const jetsql::Translation& t, const Parameter
         values.push_back(p.type ? convertForColumn(*found, *p.type, p.name, source) : *found);
     }
     if (missing)
-        throw JetError(JetErrorCode::TooFewParameters,
-                       "Too few parameters. Expected " + std::to_string(missing) + ".", source);
+        throw JetError::make(JetErrorCode::TooFewParameters, std::to_string(missing) + ".", source);
     return values;
 }
 
@@ -93,10 +92,10 @@ RecordsetPlan planForStatement(Database::Impl& db, const std::string& jetSql,
                                const ParameterValues& params) {
     jetsql::Translation t = jetsql::translate(jetSql, *db.schema);
     if (t.kind != jetsql::StatementKind::Select)
-        throw JetError(JetErrorCode::InvalidOperation,
-                       "An action statement returns no records; run it with Execute instead of "
-                       "opening a recordset on it",
-                       "Database");
+        throw JetError::make(JetErrorCode::InvalidOperation,
+                             "an action statement returns no records; run it with Execute "
+                             "instead of opening a recordset on it",
+                             "Database");
     db.checkReadable(t.tablesRead, "Database");
     RecordsetPlan plan;
     plan.source = source;
@@ -125,15 +124,18 @@ RecordsetPlan planForStatement(Database::Impl& db, const std::string& jetSql,
 RecordsetPlan planRecordset(Database::Impl& db, const std::string& source, RecordsetType type,
                             const ParameterValues& params) {
     const std::string_view text = trimAsciiSpace(source);
+    if (text.find_first_not_of(" \t\r\n;") == std::string_view::npos)
+        throw JetError::make(JetErrorCode::InvalidSqlStatement, "the statement is empty",
+                             "Database");
     if (!looksLikeStatement(text)) {
         const std::string name = unbracketed(text);
         if (auto table = db.schema->findTable(name)) return planForTable(db, *table, source, type);
         if (auto query = db.schema->findQuery(name))
             return planForStatement(db, query->jetSql, source, type, params);
-        throw JetError(JetErrorCode::InputTableNotFound,
-                       "Cannot find the table or query '" + name +
-                           "'; check that it exists and that its name is spelled correctly",
-                       "Database");
+        throw JetError::make(JetErrorCode::InputTableNotFound,
+                             "'" + name +
+                                 "' (check that it exists and that its name is spelled correctly)",
+                             "Database");
     }
     return planForStatement(db, std::string(text), source, type, params);
 }
@@ -157,14 +159,23 @@ void refuseDroppingAParent(sqlite3* db, const std::string& dropSql) {
                              "Database");
 }
 
+// Another connection may create the same table between the translation's
+// check and the statement; the loser is told what Jet tells it.
+void refuseIfTheTableNowExists(Database::Impl& db, const std::string& jetSql) {
+    try {
+        jetsql::translate(jetSql, *db.schema);
+    } catch (const JetError& e) {
+        if (e.code() == JetErrorCode::TableExists) throw e;
+    }
+}
+
 } // namespace
 
 std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
                                 const ParameterValues& params) {
     jetsql::Translation t = jetsql::translate(jetSql, *db.schema);
     if (t.kind == jetsql::StatementKind::Select)
-        throw JetError(kCannotExecuteSelect,
-                       "Cannot execute a select query; open it as a recordset instead", "Database");
+        throw JetError::make(kCannotExecuteSelect, "open it as a recordset instead", "Database");
     db.requireWritable("Database");
     for (const auto& table : t.tablesWritten)
         if (catalog::isCatalogTable(table))
@@ -202,6 +213,9 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
     } catch (...) {
         sqlite3_exec(db.db, "ROLLBACK TO tabulon_execute; RELEASE tabulon_execute", nullptr,
                      nullptr, nullptr);
+        if (t.kind == jetsql::StatementKind::CreateTable ||
+            t.kind == jetsql::StatementKind::SelectInto)
+            refuseIfTheTableNowExists(db, jetSql);
         throw;
     }
     return affected;

@@ -126,14 +126,14 @@ namespace {
 
 [[noreturn]] void mismatch(const Value& value, const ColumnType& type, std::string_view field,
                            std::string_view source) {
-    std::string text = "Data type mismatch: the value ";
+    std::string text = "the value ";
     if (value.isText())
         text += "'" + value.asText() + "'";
     else
         text += "of type " + std::string(varTypeLabel(value.type()));
     text += " does not fit field '" + std::string(field) + "' (" +
             std::string(daoTypeName(type.type)) + ")";
-    throw JetError(JetErrorCode::DataTypeMismatch, text, std::string(source));
+    throw JetError::make(JetErrorCode::DataTypeMismatch, text, std::string(source));
 }
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -207,11 +207,11 @@ Value convertForColumn(const Value& value, const ColumnType& type, std::string_v
         const std::size_t limit =
             type.type == DaoType::Text ? (type.size > 0 ? type.size : 255) : 0;
         if (limit && characterCount(text) > limit)
-            throw JetError(JetErrorCode::FieldTooSmall,
-                           "The field '" + std::string(field) + "' is too small for the text (" +
-                               std::to_string(characterCount(text)) + " characters; it holds " +
-                               std::to_string(limit) + ")",
-                           std::string(source));
+            throw JetError::make(JetErrorCode::FieldTooSmall,
+                                 "'" + std::string(field) + "' (the text has " +
+                                     std::to_string(characterCount(text)) +
+                                     " characters; the field holds " + std::to_string(limit) + ")",
+                                 std::string(source));
         return Value::text(std::move(text));
     }
     case DaoType::Boolean: {
@@ -276,11 +276,11 @@ Value convertForColumn(const Value& value, const ColumnType& type, std::string_v
             mismatch(value, type, field, source);
         if (type.type != DaoType::LongBinary && type.size > 0 &&
             bytes.size() > static_cast<std::size_t>(type.size))
-            throw JetError(JetErrorCode::FieldTooSmall,
-                           "The field '" + std::string(field) + "' is too small for the data (" +
-                               std::to_string(bytes.size()) + " bytes; it holds " +
-                               std::to_string(type.size) + ")",
-                           std::string(source));
+            throw JetError::make(JetErrorCode::FieldTooSmall,
+                                 "'" + std::string(field) + "' (the data has " +
+                                     std::to_string(bytes.size()) + " bytes; the field holds " +
+                                     std::to_string(type.size) + ")",
+                                 std::string(source));
         return Value::bytes(std::move(bytes));
     }
     }

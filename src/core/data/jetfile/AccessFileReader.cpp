@@ -2,14 +2,18 @@
 
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
+#include "core/data/engine/FileStart.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -83,6 +87,25 @@ void removeOlderCopies(const fs::path& folder, const std::string& prefix, const 
     }
 }
 
+// A copy being written is named after its writer's process; one whose
+// writer is gone was abandoned half-written (the program was killed, and its
+// reader with it) and is removed.
+void removeAbandonedCopies(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto mark = name.find(".part-");
+        if (mark == std::string::npos) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + mark + 6, &end, 10);
+        if (pid <= 0 || *end != '-') continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
+}
+
 } // namespace
 
 std::string cacheFolder() {
@@ -110,15 +133,21 @@ std::string defaultHelperPath() {
 }
 
 std::string cachePathFor(const std::string& accessFile) {
+    // A pipe or a device would block the reader or never end.
+    engine::requireRegularFile(accessFile);
     struct stat st {};
     if (stat(accessFile.c_str(), &st) != 0)
         throw JetError::make(JetErrorCode::FileNotFound, accessFile, "DBEngine");
     std::error_code ec;
     fs::path absolute = fs::absolute(accessFile, ec);
     const std::string path = ec ? accessFile : absolute.lexically_normal().string();
-    const std::string version = path + '\0' + std::to_string(st.st_size) + '\0' +
-                                std::to_string(st.st_mtim.tv_sec) + '.' +
-                                std::to_string(st.st_mtim.tv_nsec);
+    // The inode and change time catch a replaced file, or an edit of the
+    // same size whose modification time was put back.
+    const std::string version =
+        path + '\0' + std::to_string(st.st_size) + '\0' + std::to_string(st.st_mtim.tv_sec) + '.' +
+        std::to_string(st.st_mtim.tv_nsec) + '\0' + std::to_string(st.st_dev) + ':' +
+        std::to_string(st.st_ino) + '\0' + std::to_string(st.st_ctim.tv_sec) + '.' +
+        std::to_string(st.st_ctim.tv_nsec);
     return (fs::path(cacheFolder()) / (prefixFor(path) + hex(fnv1a(version)) + ".sqlite")).string();
 }
 
@@ -134,6 +163,13 @@ std::string openAccessFileCopy(const std::string& helperPath, const std::string&
                              target.parent_path().string() +
                                  " (cannot create the cache folder: " + ec.message() + ")",
                              "DBEngine");
+    if (access(target.parent_path().c_str(), W_OK | X_OK) != 0)
+        throw JetError::make(JetErrorCode::DiskError,
+                             target.parent_path().string() +
+                                 " (the cache folder cannot be written: " + std::strerror(errno) +
+                                 "; make it writable or set XDG_CACHE_HOME to another folder)",
+                             "DBEngine");
+    removeAbandonedCopies(target.parent_path());
     const std::string temporary = uniqueTemporary(target.string());
     runHelper(helperPath, accessFile, temporary, progress, limits);
     fs::rename(temporary, target, ec);

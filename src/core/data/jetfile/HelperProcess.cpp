@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -85,8 +86,13 @@ std::uint64_t residentBytes(pid_t pid) {
     return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void execChild(int writeFd, const std::vector<char*>& argv, std::uint64_t memory) {
+[[noreturn]] void execChild(int writeFd, const std::vector<char*>& argv, std::uint64_t memory,
+                            pid_t parent) {
     // Only async-signal-safe calls from here on.
+    // The reader dies with the thread that started it, which waits in
+    // runHelper until the reader ends; a parent that died before this line
+    // has already handed the child to another process.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
     if (writeFd == kProtocolFd) {
         fcntl(writeFd, F_SETFD, 0);
     } else if (dup2(writeFd, kProtocolFd) < 0) {
@@ -185,13 +191,14 @@ void runHelper(const std::string& helperPath, const std::string& input, const st
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
         throw damaged(input, "cannot start the Access file reader");
     }
-    if (pid == 0) execChild(fds[1], argv, limits.memoryBytes);
+    if (pid == 0) execChild(fds[1], argv, limits.memoryBytes, parent);
     close(fds[1]);
     Child child(pid);
     const int readFd = fds[0];
@@ -279,15 +286,23 @@ void runHelper(const std::string& helperPath, const std::string& input, const st
         removeOutput();
         throw JetError::make(JetErrorCode::NotValidPassword, input, "DBEngine");
     }
+    const auto reported = static_cast<JetErrorCode>(state.errorCode);
+    if (reported == JetErrorCode::DiskError || reported == JetErrorCode::CannotOpenFile ||
+        reported == JetErrorCode::ReadOnly) {
+        // The reader reads its input through its own checks; these come from
+        // writing the copy, so they are about the copy's folder, not the input.
+        removeOutput();
+        const std::string folder = std::filesystem::path(output).parent_path().string();
+        throw JetError::make(JetErrorCode::DiskError,
+                             folder + " (the converted copy of " + input +
+                                 " cannot be written there: " + state.errorText +
+                                 "; free some space or make the folder writable)",
+                             "DBEngine");
+    }
     if (state.errorCode != 0) {
         removeOutput();
-        // The helper's own text names what it met; it is kept, after our words.
-        const std::string ours(describe(JetErrorCode::CannotOpenDatabase));
-        throw JetError(JetErrorCode::CannotOpenDatabase,
-                       state.errorText.rfind(ours, 0) == 0
-                           ? state.errorText
-                           : ours + " " + input + " (" + state.errorText + ")",
-                       "DBEngine");
+        // The reader sends the detail of what it met; the wording is ours.
+        throw JetError::make(JetErrorCode::CannotOpenDatabase, state.errorText, "DBEngine");
     }
     if (WIFSIGNALED(status)) {
         removeOutput();

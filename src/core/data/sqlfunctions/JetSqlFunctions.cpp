@@ -48,10 +48,11 @@ void jetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     std::string patternBuffer;
     const std::string_view text = valueText(argv[1], patternBuffer);
-    auto compiled = sqlfn::LikePattern::compile(text);
+    std::string whyInvalid;
+    auto compiled = sqlfn::LikePattern::compile(text, &whyInvalid);
     if (!compiled) {
         const std::string message =
-            "3464: jet_like: invalid pattern '" + std::string(text) + "': a [ is never closed";
+            "3464: jet_like: invalid pattern '" + std::string(text) + "': " + whyInvalid;
         sqlite3_result_error(ctx, message.c_str(), -1);
         return;
     }

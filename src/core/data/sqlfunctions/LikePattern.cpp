@@ -119,7 +119,11 @@ bool LikePattern::CharSet::contains(char32_t raw, char32_t folded) const {
     return found != negated;
 }
 
-std::optional<LikePattern> LikePattern::compile(std::string_view pattern) {
+std::optional<LikePattern> LikePattern::compile(std::string_view pattern, std::string* whyInvalid) {
+    const auto invalid = [&](std::string why) -> std::optional<LikePattern> {
+        if (whyInvalid) *whyInvalid = std::move(why);
+        return std::nullopt;
+    };
     LikePattern lp;
     std::size_t i = 0;
     const auto next = [&]() {
@@ -143,6 +147,7 @@ std::optional<LikePattern> LikePattern::compile(std::string_view pattern) {
             bool closed = false;
             bool first = true;
             while (i < pattern.size()) {
+                const std::size_t memberStart = i;
                 char32_t m = next();
                 if (m == ']') {
                     closed = true;
@@ -158,13 +163,16 @@ std::optional<LikePattern> LikePattern::compile(std::string_view pattern) {
                 if (i + 1 < pattern.size() && pattern[i] == '-' && pattern[i + 1] != ']') {
                     ++i;
                     const char32_t hi = next();
-                    if (hi < m) return std::nullopt; // [z-a]: Jet rejects it too
+                    if (hi < m) // [z-a]: Jet rejects it too
+                        return invalid("the range '" +
+                                       std::string(pattern.substr(memberStart, i - memberStart)) +
+                                       "' is reversed: its first character comes after its last");
                     set.ranges.emplace_back(m, hi);
                 } else {
                     set.ranges.emplace_back(m, m);
                 }
             }
-            if (!closed) return std::nullopt;
+            if (!closed) return invalid("a [ is never closed");
             if (set.ranges.empty() && !set.negated) continue; // [] matches the empty text
             lp.m_sets.push_back(std::move(set));
             lp.m_tokens.push_back({Kind::Set, static_cast<char32_t>(lp.m_sets.size() - 1)});

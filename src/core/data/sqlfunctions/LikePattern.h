@@ -17,8 +17,10 @@ namespace tabulon::sqlfn {
 
 class LikePattern {
 public:
-    // nullopt when a `[` is never closed: Jet calls that an invalid pattern.
-    static std::optional<LikePattern> compile(std::string_view pattern);
+    // nullopt when a `[` is never closed or a range is reversed (`[z-a]`):
+    // Jet calls that an invalid pattern. whyInvalid, when given, says which.
+    static std::optional<LikePattern> compile(std::string_view pattern,
+                                              std::string* whyInvalid = nullptr);
 
     bool matches(std::string_view subject) const;
 
