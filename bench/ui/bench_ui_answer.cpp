@@ -13,10 +13,10 @@
 #include "ui/shell/WindowRegistry.h"
 #include "ui/views/Grid.h"
 #include "ui/views/GridModel.h"
+#include "ui/views/GridSizing.h"
 #include "ui/views/loadSQLfrm.h"
 #include "ui/views/tblFrm.h"
 #include "ui/views/tblSqlFrm.h"
-#include "ui/views/GridSizing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
