@@ -27,11 +27,15 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent), m_caption(new QLabe
         auto* button = new QToolButton(this);
         button->setText(text);
         button->setAutoRaise(false);
+        // As narrow as its arrow, so that the caption between keeps its room
+        // at the control's design width.
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 4);
         connect(button, &QToolButton::clicked, this, slot);
         layout->addWidget(button);
     };
     addButton(QStringLiteral("|<"), &DataControl::MoveFirst);
     addButton(QStringLiteral("<"), &DataControl::MovePrevious);
+    m_caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_caption, 1);
     addButton(QStringLiteral(">"), &DataControl::MoveNext);
     addButton(QStringLiteral(">|"), &DataControl::MoveLast);

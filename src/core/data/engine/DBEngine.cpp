@@ -56,9 +56,9 @@ std::string immutableUri(const std::string& path) {
 sqlite3* openConnection(const std::string& path, bool readOnly, bool create,
                         bool immutable = false) {
     sqlite3* db = nullptr;
-    // A connection belongs to one Database, used from one thread at a time;
-    // SQLite's own per-call mutex would only cost time.
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // Serialized: a statement runs on a worker thread while the window's
+    // thread may still touch the same connection.
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (create) flags |= SQLITE_OPEN_CREATE;
     if (immutable) flags |= SQLITE_OPEN_URI;
     const int rc =
