@@ -29,6 +29,15 @@ public:
         return window;
     }
 
+    // As load, and a window loaded now runs its own load step first.
+    template <typename W>
+    W* loadAndRun() {
+        if (W* existing = find<W>()) return existing;
+        W* window = load<W>();
+        window->load();
+        return window;
+    }
+
     // Records a window created elsewhere; it leaves the registry when deleted.
     void add(QWidget* window);
     QList<QWidget*> loaded() const;

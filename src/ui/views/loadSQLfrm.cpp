@@ -165,11 +165,7 @@ void loadSQLfrm::sortCommand(int order) {
 }
 
 loadSQLfrm* loadLoadSqlWindow() {
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (auto* loaded = registry.find<loadSQLfrm>()) return loaded;
-    auto* window = registry.load<loadSQLfrm>();
-    window->load();
-    return window;
+    return WindowRegistry::instance().loadAndRun<loadSQLfrm>();
 }
 
 } // namespace tabulon::ui

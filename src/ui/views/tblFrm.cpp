@@ -142,11 +142,7 @@ void tblFrm::sortCommand(int order) {
 }
 
 tblFrm* loadTableView() {
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (auto* loaded = registry.find<tblFrm>()) return loaded;
-    auto* window = registry.load<tblFrm>();
-    window->load();
-    return window;
+    return WindowRegistry::instance().loadAndRun<tblFrm>();
 }
 
 } // namespace tabulon::ui

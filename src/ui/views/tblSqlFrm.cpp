@@ -213,11 +213,7 @@ void tblSqlFrm::sortCommand(int order) {
 }
 
 tblSqlFrm* loadSqlAnswerWindow() {
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (auto* loaded = registry.find<tblSqlFrm>()) return loaded;
-    auto* window = registry.load<tblSqlFrm>();
-    window->load();
-    return window;
+    return WindowRegistry::instance().loadAndRun<tblSqlFrm>();
 }
 
 void runSqlAnswerCommand(void (tblSqlFrm::*command)()) {
