@@ -270,8 +270,8 @@ QAction* sqlForm2::addCommand(QMenu* menu, const QString& caption, const QString
 
 void sqlForm2::buildMenus() {
     QMenuBar* bar = menuBar();
-    // Commands whose windows come later keep their places and do nothing yet.
-    void (sqlForm2::*const later)() = nullptr;
+    // Entries whose handler needs arguments are connected to a lambda after being added.
+    void (sqlForm2::*const wiredBelow)() = nullptr;
 
     QMenu* dbOpt = bar->addMenu(QStringLiteral("Database "));
     dbOpt->setObjectName(QStringLiteral("dbOpt"));
@@ -279,12 +279,12 @@ void sqlForm2::buildMenus() {
     dbOpt->addSeparator();
     for (int k = 1; k <= 3; ++k) {
         QAction* entry = addCommand(dbOpt, QStringLiteral("Database %1").arg(k),
-                                    QStringLiteral("db%1Opt").arg(k), later);
+                                    QStringLiteral("db%1Opt").arg(k), wiredBelow);
         connect(entry, &QAction::triggered, this, [this, k] { dbOpt_Click(k); });
         m_dbOpt[k - 1] = entry;
     }
     dbOpt->addSeparator();
-    QAction* detail = addCommand(dbOpt, "Detail", "objOpt", later);
+    QAction* detail = addCommand(dbOpt, "Detail", "objOpt", wiredBelow);
     connect(detail, &QAction::triggered, this, [this] {
         g_currentDatabase = m_filename0->text().toStdString();
         showDatabaseDetail();
@@ -293,10 +293,10 @@ void sqlForm2::buildMenus() {
     QMenu* qryOpt = bar->addMenu(QStringLiteral("Query"));
     qryOpt->setObjectName(QStringLiteral("qryOpt"));
     addCommand(qryOpt, "Run ", "runOpt", &sqlForm2::runOpt_Click);
-    QAction* save = addCommand(qryOpt, "Save", "qSaveOpt", later);
+    QAction* save = addCommand(qryOpt, "Save", "qSaveOpt", wiredBelow);
     connect(save, &QAction::triggered, this,
             [] { runSqlAnswerCommand(&tblSqlFrm::qSaveOpt_Click); });
-    QAction* loadSaved = addCommand(qryOpt, "Load", "qLoadOpt", later);
+    QAction* loadSaved = addCommand(qryOpt, "Load", "qLoadOpt", wiredBelow);
     connect(loadSaved, &QAction::triggered, this,
             [] { runSqlAnswerCommand(&tblSqlFrm::qLoadOpt_Click); });
 
@@ -310,27 +310,27 @@ void sqlForm2::buildMenus() {
 
     QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
     dataCho->setObjectName(QStringLiteral("dataCho"));
-    QAction* edit = addCommand(dataCho, "Edit", "editCho", later);
+    QAction* edit = addCommand(dataCho, "Edit", "editCho", wiredBelow);
     connect(edit, &QAction::triggered, this, [this] {
         if (!m_grid1->Text().isEmpty()) ShowEditWindow();
     });
     dataCho->addSeparator();
-    QAction* sort1 = addCommand(dataCho, "Sort Ascending", "sort1Cho", later);
+    QAction* sort1 = addCommand(dataCho, "Sort Ascending", "sort1Cho", wiredBelow);
     connect(sort1, &QAction::triggered, this, [this] { sortCommand(1); });
-    QAction* sort2 = addCommand(dataCho, "Sort Descending", "sort2Cho", later);
+    QAction* sort2 = addCommand(dataCho, "Sort Descending", "sort2Cho", wiredBelow);
     connect(sort2, &QAction::triggered, this, [this] { sortCommand(2); });
     addAnswerDataCommands(dataCho, m_grid1);
 
     QMenu* optOpt = bar->addMenu(QStringLiteral("Options"));
     optOpt->setObjectName(QStringLiteral("optOpt"));
-    QAction* defaults = addCommand(optOpt, "Default Database", "defDBOpt", later);
+    QAction* defaults = addCommand(optOpt, "Default Database", "defDBOpt", wiredBelow);
     connect(defaults, &QAction::triggered, this, &sqlForm2::showOptionsWindow);
 
-    QAction* system = addCommand(nullptr, "System Information", "systemOpt", later);
+    QAction* system = addCommand(nullptr, "System Information", "systemOpt", wiredBelow);
     connect(system, &QAction::triggered, this, [] { showSystemInformation(); });
-    QAction* about = addCommand(nullptr, " About ", "aboutOpt", later);
+    QAction* about = addCommand(nullptr, " About ", "aboutOpt", wiredBelow);
     connect(about, &QAction::triggered, this, [] { showAbout(); });
-    addCommand(nullptr, "E&XIT", "exitOpt", later);
+    addCommand(nullptr, "E&XIT", "exitOpt", wiredBelow);
     connect(findChild<QAction*>("exitOpt"), &QAction::triggered, this, &QWidget::close);
 }
 
