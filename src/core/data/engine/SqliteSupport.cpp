@@ -1,6 +1,7 @@
 #include "core/data/engine/SqliteSupport.h"
 
 #include "core/base/JetDate.h"
+#include "core/data/sqlfunctions/FunctionError.h"
 
 #include <atomic>
 #include <cctype>
@@ -9,22 +10,6 @@
 namespace tabulon::engine {
 
 namespace {
-
-// The runtime functions report Jet errors as "NNNN: text" (3464 mostly).
-bool splitJetPrefix(std::string_view message, int& number, std::string_view& rest) {
-    if (message.size() < 5 || message[4] != ':') return false;
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(message[i]))) return false;
-        n = n * 10 + (message[i] - '0');
-    }
-    if (!jetErrorCodeOf(n)) return false; // not one of ours: reported as SQLite's
-    number = n;
-    rest = message.substr(5);
-    while (!rest.empty() && rest.front() == ' ')
-        rest.remove_prefix(1);
-    return true;
-}
 
 std::string withContext(std::string_view text, std::string_view context) {
     std::string out(text);
@@ -85,9 +70,9 @@ JetError sqliteError(sqlite3* db, int rc, std::string_view context, std::string 
     const auto make = [&](JetErrorCode code, std::string_view detail) {
         return JetError::make(code, withContext(detail, context), std::move(source));
     };
-    int number = 0;
-    std::string_view rest;
-    if (splitJetPrefix(message, number, rest)) return make(*jetErrorCodeOf(number), rest);
+    // A Jet function that failed left its number beside SQLite's message.
+    if (auto raised = sqlfn::takeRaisedError(db, message))
+        return make(raised->code, raised->detail);
 
     switch (extended) {
     case SQLITE_CONSTRAINT_UNIQUE:
