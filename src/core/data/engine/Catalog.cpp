@@ -5,19 +5,13 @@
 #include "core/data/engine/SqliteSupport.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace tabulon::engine::catalog {
 
 namespace {
 
 std::string nowIsoText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    CivilDateTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                    local.tm_hour,        local.tm_min,     local.tm_sec};
-    return toIsoText(toDateValue(c));
+    return toIsoText(toDateValue(std::chrono::floor<std::chrono::seconds>(wallClock().now())));
 }
 
 } // namespace
