@@ -45,16 +45,10 @@ void ensureCatalog(sqlite3* db) {
     for (auto name : {kQueries, kObjects, kAces, kProperties})
         missing = missing || !tableExists(db, name);
     if (!missing) return;
-    execSql(db, "SAVEPOINT tabulon_catalog");
-    try {
-        for (const char* sql : kCreate)
-            execSql(db, sql);
-        execSql(db, "RELEASE tabulon_catalog");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO tabulon_catalog; RELEASE tabulon_catalog", nullptr, nullptr,
-                     nullptr);
-        throw;
-    }
+    Savepoint savepoint(db, "tabulon_catalog");
+    for (const char* sql : kCreate)
+        execSql(db, sql);
+    savepoint.release();
 }
 
 std::vector<StoredQuery> storedQueries(sqlite3* db) {
