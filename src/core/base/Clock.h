@@ -10,6 +10,9 @@ namespace tabulon {
 // Local wall time to the millisecond, as Jet's Now() reads it.
 using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
 
+// A moment in the local time of the system's time zone.
+LocalTime localTimeOf(std::chrono::system_clock::time_point moment);
+
 class Clock {
 public:
     virtual ~Clock() = default;
