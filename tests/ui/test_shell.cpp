@@ -3,6 +3,7 @@
 #include "support/FakeServices.h"
 #include "support/UiFixture.h"
 
+#include "core/base/Clock.h"
 #include "core/base/JetError.h"
 #include "core/data/engine/DBEngine.h"
 #include "core/data/sqlmodule/Globals.h"
@@ -105,13 +106,16 @@ void ShellTest::messageLayouts() {
 
 void ShellTest::reportRecordsAndShowsOneBox() {
     test::FakeServices fake;
-    const double before = localNowInDays();
+    using namespace std::chrono;
+    const FixedClock noon(local_days{year(2024) / March / 1} + 12h);
+    const ClockOverride fixed(noon);
     ReportDataError(JetError(JetErrorCode::InputTableNotFound, "No table Foo", "Database"));
     QCOMPARE(fake.messages.size(), 1);
     QCOMPARE(fake.messages[0].title, QString("Tabulon"));
     QCOMPARE(fake.messages[0].buttons, MessageButtons::Ok);
     QCOMPARE(g_lastErrorNumber, 3078);
-    QVERIFY(g_lastErrorTime && g_lastErrorTime->days >= before - 1e-9);
+    QVERIFY(g_lastErrorTime);
+    QCOMPARE(g_lastErrorTime->days, 45352.5); // 2024-03-01 12:00
 
     ReportDataError(std::runtime_error("disk on fire")); // not an engine error
     QCOMPARE(fake.messages.size(), 2);

@@ -4,6 +4,7 @@
 
 #include "core/base/CaseFoldTables.h"
 #include "core/base/CollationTables.h"
+#include "core/base/Utf8.h"
 
 #include <algorithm>
 
@@ -75,11 +76,7 @@ bool sharedStart(std::string_view a, std::string_view b, std::size_t& start) {
     while (start < common && a[start] == b[start])
         ++start;
     if (start == a.size() && start == b.size()) return true;
-    const auto continuation = [](std::string_view text, std::size_t pos) {
-        return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
-    };
-    while (start > 0 && (continuation(a, start) || continuation(b, start)))
-        --start;
+    start = std::min(utf8::characterStart(a, start), utf8::characterStart(b, start));
     return false;
 }
 
@@ -129,51 +126,16 @@ bool nextPrimary(std::string_view text, std::size_t& pos, char32_t& unit, char32
 } // namespace
 
 char32_t decodeUtf8(std::string_view text, std::size_t pos, std::size_t& length) {
-    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char b0 = byteAt(pos);
-    length = 1;
-    if (b0 < 0x80) return b0;
-    std::size_t need = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1, c = b0 & 0x1F, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2, c = b0 & 0x0F, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return kInvalidBase + b0;
-    }
-    if (pos + need >= text.size()) return kInvalidBase + b0;
-    for (std::size_t k = 1; k <= need; ++k) {
-        unsigned char b = byteAt(pos + k);
-        if ((b & 0xC0) != 0x80) return kInvalidBase + b0;
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalidBase + b0;
-    length = need + 1;
-    return c;
+    const utf8::CodePoint c = utf8::decode(text, pos);
+    length = c.length;
+    return c.valid ? c.value : kInvalidBase + static_cast<unsigned char>(text[pos]);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c <= 0x10FFFF) {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
+    if (c >= kInvalidBase && c < kInvalidBase + 0x100)
         out.push_back(static_cast<char>(c - kInvalidBase)); // an invalid byte, kept
-    }
+    else
+        utf8::append(out, c);
 }
 
 bool isAscii(std::string_view text) {

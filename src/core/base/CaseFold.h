@@ -34,9 +34,10 @@ int compareNoCase(std::string_view a, std::string_view b);
 // "Émile" < "Emma". 0 exactly when the texts differ only in case.
 int compareFolded(std::string_view a, std::string_view b);
 
-// Reads one UTF-8 character at text[pos]. Returns its code point and sets
-// length; a byte that does not start a valid sequence gives 0x110000 + byte
-// with length 1, so invalid input still orders consistently and is kept.
+// Reads one UTF-8 character at text[pos] as Utf8.h steps (an invalid byte is
+// one character). Returns its code point and sets length; an invalid byte
+// gives 0x110000 + byte rather than U+FFFD, so invalid input still orders
+// consistently and case mapping keeps it unchanged.
 char32_t decodeUtf8(std::string_view text, std::size_t pos, std::size_t& length);
 void appendUtf8(std::string& out, char32_t c);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -9,36 +10,13 @@
 namespace tabulon {
 namespace {
 
-// Days from 1970-01-01 to a civil date (proleptic Gregorian), after
-// H. Hinnant's public-domain algorithm.
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
+constexpr std::chrono::local_days kDayZero{std::chrono::year(1899) / 12 / 30};
 
-void civilFromDays(long long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long yy = static_cast<long long>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yy + (m <= 2));
-}
-
-const long long kEpochOffset = daysFromCivil(1899, 12, 30); // Jet's day 0, from 1970
-
-int daysInMonth(int y, int m) {
-    static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-    return days[static_cast<size_t>(m - 1)];
+// 0 for Sunday.
+std::size_t weekdayIndex(const CivilDateTime& c) {
+    const std::chrono::local_days day{std::chrono::year(c.year) / static_cast<unsigned>(c.month) /
+                                      static_cast<unsigned>(c.day)};
+    return std::chrono::weekday(day).c_encoding();
 }
 
 DateFormats& formatsStorage() {
@@ -209,13 +187,39 @@ bool isValidCivil(const CivilDateTime& c) {
            c.minute < 60 && c.second >= 0 && c.second < 60;
 }
 
+std::int64_t jetDayNumber(int year, int month, int day) {
+    using namespace std::chrono;
+    const local_days date{std::chrono::year(year) / static_cast<unsigned>(month) /
+                          static_cast<unsigned>(day)};
+    return (date - kDayZero).count();
+}
+
+int daysInMonth(int year, int month) {
+    using namespace std::chrono;
+    return static_cast<int>(static_cast<unsigned>(
+        (std::chrono::year(year) / static_cast<unsigned>(month) / last).day()));
+}
+
+namespace {
+
+// Before day 0 the fraction still counts forward from midnight.
+DateValue fromDayAndFraction(std::int64_t day, double fraction) {
+    return DateValue{day >= 0 ? static_cast<double>(day) + fraction
+                              : static_cast<double>(day) - fraction};
+}
+
+} // namespace
+
 DateValue toDateValue(const CivilDateTime& c) {
-    const long long day =
-        daysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
-        kEpochOffset;
-    const double frac = (c.hour * 3600 + c.minute * 60 + c.second) / 86400.0;
-    // Before day 0 the fraction still counts forward from midnight.
-    return DateValue{day >= 0 ? static_cast<double>(day) + frac : static_cast<double>(day) - frac};
+    return fromDayAndFraction(jetDayNumber(c.year, c.month, c.day),
+                              (c.hour * 3600 + c.minute * 60 + c.second) / 86400.0);
+}
+
+DateValue toDateValue(LocalTime t) {
+    using namespace std::chrono;
+    const local_days day = floor<days>(t);
+    const duration<double, days::period> fraction = t - day;
+    return fromDayAndFraction((day - kDayZero).count(), fraction.count());
 }
 
 CivilDateTime toCivil(DateValue d) {
@@ -228,8 +232,11 @@ CivilDateTime toCivil(DateValue d) {
         day += 1; // 24:00 is the next day, whichever side of day 0
     }
     // -0.5 is day 0 at noon: a negative value above -1 still falls on day 0.
+    const std::chrono::year_month_day date{kDayZero + std::chrono::days(day)};
     CivilDateTime c;
-    civilFromDays(day + kEpochOffset, c.year, c.month, c.day);
+    c.year = static_cast<int>(date.year());
+    c.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    c.day = static_cast<int>(static_cast<unsigned>(date.day()));
     c.hour = static_cast<int>(seconds / 3600);
     c.minute = static_cast<int>(seconds / 60 % 60);
     c.second = static_cast<int>(seconds % 60);
@@ -322,12 +329,9 @@ std::string formatDate(DateValue d, std::string_view p) {
         switch (ch) {
         case 'd':
             if (n >= 4)
-                out += kDayTitles[static_cast<size_t>(
-                    ((daysFromCivil(c.year, c.month, c.day) % 7) + 11) % 7)];
+                out += kDayTitles[weekdayIndex(c)];
             else if (n == 3)
-                out += kDayTitles[static_cast<size_t>(
-                                      ((daysFromCivil(c.year, c.month, c.day) % 7) + 11) % 7)]
-                           .substr(0, 3);
+                out += kDayTitles[weekdayIndex(c)].substr(0, 3);
             else
                 appendPadded(out, c.day, static_cast<int>(n));
             break;

@@ -5,8 +5,10 @@
 // the fraction still runs forward: -1.25 is 1899-12-29 06:00, not 18:00.
 #pragma once
 
+#include "core/base/Clock.h"
 #include "core/base/Value.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +21,14 @@ struct CivilDateTime {
 };
 
 DateValue toDateValue(const CivilDateTime& c);
+DateValue toDateValue(LocalTime t); // to the millisecond
 CivilDateTime toCivil(DateValue d); // rounded to the nearest second
 
 bool isValidCivil(const CivilDateTime& c); // years 100..9999, real calendar day
+
+// The whole Jet day number of a calendar day (proleptic Gregorian).
+std::int64_t jetDayNumber(int year, int month, int day);
+int daysInMonth(int year, int month);
 
 // "YYYY-MM-DD HH:MM:SS", the stored form of every date in a native database.
 std::string toIsoText(DateValue d);

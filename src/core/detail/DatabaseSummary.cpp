@@ -2,7 +2,7 @@
 
 #include "core/base/JetDate.h"
 
-#include <ctime>
+#include <chrono>
 
 #include <sys/stat.h>
 
@@ -13,12 +13,10 @@ FileFacts readFileFacts(const std::string& path) {
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     FileFacts facts;
     facts.length = static_cast<std::int64_t>(st.st_size);
-    std::tm local{};
-    if (localtime_r(&st.st_mtime, &local)) {
-        const CivilDateTime civil{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                  local.tm_hour,        local.tm_min,     local.tm_sec};
-        if (isValidCivil(civil)) facts.lastUpdate = toDateValue(civil);
-    }
+    using namespace std::chrono;
+    const auto local = floor<seconds>(localTimeOf(system_clock::from_time_t(st.st_mtime)));
+    const year_month_day day{floor<days>(local)};
+    if (day.year() >= year(100) && day.year() <= year(9999)) facts.lastUpdate = toDateValue(local);
     return facts;
 }
 

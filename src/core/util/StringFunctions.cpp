@@ -1,5 +1,7 @@
 #include "core/util/StringFunctions.h"
 
+#include "core/base/Utf8.h"
+
 #include <cstddef>
 #include <stdexcept>
 
@@ -9,30 +11,18 @@ namespace {
 
 constexpr std::size_t kMaxPosition = 32767; // positions are 16-bit signed
 
-bool isContinuationByte(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Splits UTF-8 text into characters (code points, as byte ranges). A stray
-// byte that is not valid UTF-8 counts as one character of its own.
+// Splits UTF-8 text into characters (code points, as byte ranges).
 template <typename Visit>
 void forEachCharacter(std::string_view text, Visit visit) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = i + 1;
-        if (static_cast<unsigned char>(text[i]) >= 0xC0) {
-            while (end < text.size() && isContinuationByte(static_cast<unsigned char>(text[end])))
-                ++end;
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = utf8::next(text, i);
         visit(text.substr(i, end - i));
         i = end;
     }
 }
 
 std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    forEachCharacter(text, [&](std::string_view) { ++count; });
-    return count;
+    return utf8::count(text);
 }
 
 void checkPositionRange(std::string_view text) {

@@ -124,8 +124,8 @@ std::string whyNotEnforceable(const SourceRelationship& r, const std::vector<Sou
 std::string modifiedText(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
-    // Unix seconds to Jet days: 1970-01-01 is day 25569.
-    return toIsoText(DateValue{25569.0 + static_cast<double>(st.st_mtime) / 86400.0});
+    // Kept as the file system gives it, in UTC.
+    return toIsoText(toDateValue(LocalTime{std::chrono::seconds(st.st_mtime)}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/tabulon-sql/ErrorCaret.h"
 
+#include "core/base/Utf8.h"
 #include "tools/tabulon-sql/TerminalText.h"
 
 namespace tabulon::tools {
@@ -36,9 +37,7 @@ std::string caretLines(std::string_view statement, std::size_t index) {
             ++i;
             continue;
         }
-        std::size_t j = i + 1;
-        while (j < before.size() && (static_cast<unsigned char>(before[j]) & 0xC0) == 0x80)
-            ++j;
+        const std::size_t j = utf8::next(before, i);
         blanks += displayWidth(before.substr(i, j - i));
         i = j;
     }

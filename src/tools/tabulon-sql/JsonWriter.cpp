@@ -1,36 +1,11 @@
 #include "tools/tabulon-sql/JsonWriter.h"
 
+#include "core/base/Utf8.h"
 #include "core/export/ValueText.h"
 
 #include <cmath>
 
 namespace tabulon::tools {
-
-namespace {
-
-// Length of the UTF-8 sequence at text[i], or 0 when it is not one (overlong
-// forms and surrogates included, so the output is always valid JSON).
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the second byte's range
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead < 0xE0) length = 2;
-    if (lead >= 0xE0 && lead < 0xF0) length = 3;
-    if (lead >= 0xF0 && lead < 0xF5) length = 4;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    if (length == 0 || i + length > text.size()) return 0;
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    if (second < low || second > high) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
-} // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -38,14 +13,13 @@ void appendJsonString(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = utf8Length(text, i);
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, length));
-                i += length;
-            }
+            // Invalid bytes become U+FFFD, so the output is always valid JSON.
+            const utf8::CodePoint cp = utf8::decode(text, i);
+            if (cp.valid)
+                out.append(text.substr(i, cp.length));
+            else
+                utf8::append(out, utf8::kReplacement);
+            i += cp.length;
             continue;
         }
         switch (c) {

@@ -1,26 +1,10 @@
 #include "tools/tabulon-sql/TerminalText.h"
 
+#include "core/base/Utf8.h"
+
 namespace tabulon::tools {
 
 namespace {
-
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Decodes the code point at text[i] and moves i past it; a stray byte is
-// taken as itself.
-char32_t next(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t cp = more == 3   ? lead & 0x07
-                  : more == 2 ? lead & 0x0F
-                  : more == 1 ? lead & 0x1F
-                              : lead;
-    while (more-- > 0 && i < text.size() && isContinuation(text[i]))
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    return cp;
-}
 
 struct Range {
     char32_t first, last;
@@ -47,7 +31,9 @@ bool inRanges(char32_t cp, const Range (&ranges)[N]) {
 std::size_t displayWidth(std::string_view text) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t cp = next(text, i);
+        const utf8::CodePoint c = utf8::decode(text, i);
+        i += c.length;
+        const char32_t cp = c.value;
         if (inRanges(cp, kZeroWidth)) continue;
         width += inRanges(cp, kWide) ? 2 : 1;
     }
@@ -55,17 +41,11 @@ std::size_t displayWidth(std::string_view text) {
 }
 
 std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t index) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; n < index && i < text.size(); ++n)
-        next(text, i);
-    return i;
+    return utf8::byteOffset(text, index);
 }
 
 std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count)
-        next(text, i);
-    return count;
+    return utf8::count(text);
 }
 
 } // namespace tabulon::tools

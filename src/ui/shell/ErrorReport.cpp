@@ -1,10 +1,8 @@
 #include "ui/shell/ErrorReport.h"
 
+#include "core/base/JetDate.h"
 #include "core/base/JetError.h"
 #include "core/data/sqlmodule/Globals.h"
-
-#include <QDate>
-#include <QDateTime>
 
 #include <chrono>
 #include <functional>
@@ -56,10 +54,7 @@ DataErrorMessage composeDataErrorMessage(int number, const QString& description,
 }
 
 double localNowInDays() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
-    const double fraction = now.time().msecsSinceStartOfDay() / 86400000.0;
-    return days >= 0 ? days + fraction : days - fraction;
+    return toDateValue(wallClock().now()).days;
 }
 
 void ReportDataError(int number, const std::string& description, const std::string& source) {

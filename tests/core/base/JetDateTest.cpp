@@ -26,6 +26,23 @@ TEST(JetDate, DayCountsKeepJetMeaning) {
     }
 }
 
+// The clock's local time lands on the same day count as the calendar form,
+// on both sides of day 0.
+TEST(JetDate, ClockTimesCountDaysAsCalendarDates) {
+    using namespace std::chrono;
+    const struct {
+        LocalTime time;
+        double days;
+    } cases[] = {
+        {local_days{year(1899) / 12 / 30}, 0.0},
+        {local_days{year(1899) / 12 / 29} + 6h, -1.25},
+        {local_days{year(2024) / 2 / 29} + 18h + 500ms, 45351.75 + 0.5 / 86400},
+        {local_days{year(1600) / 3 / 1} + 12h, -109511.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(toDateValue(c.time).days, c.days, 1e-9) << c.days;
+}
+
 TEST(JetDate, ParsesWhatUsersAndLiteralsHold) {
     struct Case {
         const char* text;

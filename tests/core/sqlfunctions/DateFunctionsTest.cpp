@@ -1,6 +1,8 @@
 #include "SqlFixture.h"
 
-#include <ctime>
+#include "core/base/Clock.h"
+
+#include <chrono>
 
 namespace tabulon::test {
 namespace {
@@ -79,17 +81,29 @@ TEST_F(DateFunctionsTest, AddDiffAndPart) {
         EXPECT_EQ(eval(expression).rfind("error: 3464:", 0), 0u) << expression;
 }
 
+// A clock that moves on a second each time it is read.
+class TickingClock final : public Clock {
+public:
+    explicit TickingClock(LocalTime start) : m_next(start) {}
+    LocalTime now() const override {
+        const LocalTime t = m_next;
+        m_next += std::chrono::seconds(1);
+        return t;
+    }
+
+private:
+    mutable LocalTime m_next;
+};
+
 TEST_F(DateFunctionsTest, ClockFunctionsGiveLocalTimeOncePerStatement) {
-    const std::string now = query("SELECT jet_now()");
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char today[16];
-    std::strftime(today, sizeof today, "%Y-%m-%d", &local);
-    if (local.tm_hour == 23 && local.tm_min == 59) GTEST_SKIP() << "too close to midnight";
-    EXPECT_EQ(now.substr(0, 10), today);
-    EXPECT_EQ(query("SELECT jet_date()"), std::string(today) + " 00:00:00");
-    EXPECT_EQ(query("SELECT substr(jet_time(), 1, 10)"), "1899-12-30");
+    using namespace std::chrono;
+    // Half a second before midnight: Now() drops the fraction, Date() and
+    // Time() split the same reading.
+    const TickingClock ticking{local_days{year(2024) / February / 29} + 23h + 59min + 59s + 500ms};
+    const ClockOverride fixed(ticking);
+    EXPECT_EQ(query("SELECT jet_now()"), "2024-02-29 23:59:59");
+    EXPECT_EQ(query("SELECT jet_date()"), "2024-03-01 00:00:00");
+    EXPECT_EQ(query("SELECT jet_time()"), "1899-12-30 00:00:01");
     EXPECT_EQ(query("SELECT count(DISTINCT jet_now()) FROM (WITH RECURSIVE n(i) AS (SELECT 1 "
                     "UNION ALL SELECT i + 1 FROM n WHERE i < 20000) SELECT i FROM n)"),
               "1");

@@ -24,6 +24,10 @@ TEST(ErrorCaretTest, TheTranslatorsPlaceLandsUnderTheRightCharacter) {
         {"SELECT 'Émile' & Name FROM People WHERE Name = = 'x'",
          "SELECT 'Émile' & Name FROM People WHERE Name = = 'x'\n"
          "                                               ^\n"},
+        // Two bytes that are not UTF-8 are two characters to the translator
+        // and to the caret alike, up to the end of the statement.
+        {"SELECT '\xE6\x97' & Name FROM People WHERE Name =",
+         "SELECT '\xE6\x97' & Name FROM People WHERE Name =\n" + std::string(43, ' ') + "^\n"},
         {"SELECT Name\nFROM People\nWHERE Name = = 'x'", "WHERE Name = = 'x'\n             ^\n"},
         {"SELECT\tName FROM People WHERE (Name = 'x'",
          "SELECT\tName FROM People WHERE (Name = 'x'\n"

@@ -5,19 +5,13 @@
 #include "core/data/engine/SqliteSupport.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace tabulon::engine::catalog {
 
 namespace {
 
 std::string nowIsoText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    CivilDateTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                    local.tm_hour,        local.tm_min,     local.tm_sec};
-    return toIsoText(toDateValue(c));
+    return toIsoText(toDateValue(std::chrono::floor<std::chrono::seconds>(wallClock().now())));
 }
 
 } // namespace
@@ -51,16 +45,10 @@ void ensureCatalog(sqlite3* db) {
     for (auto name : {kQueries, kObjects, kAces, kProperties})
         missing = missing || !tableExists(db, name);
     if (!missing) return;
-    execSql(db, "SAVEPOINT tabulon_catalog");
-    try {
-        for (const char* sql : kCreate)
-            execSql(db, sql);
-        execSql(db, "RELEASE tabulon_catalog");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO tabulon_catalog; RELEASE tabulon_catalog", nullptr, nullptr,
-                     nullptr);
-        throw;
-    }
+    Savepoint savepoint(db, "tabulon_catalog");
+    for (const char* sql : kCreate)
+        execSql(db, sql);
+    savepoint.release();
 }
 
 std::vector<StoredQuery> storedQueries(sqlite3* db) {

@@ -1,6 +1,7 @@
 #include "core/data/engine/SqliteSupport.h"
 
 #include "core/base/JetDate.h"
+#include "core/data/sqlfunctions/FunctionError.h"
 
 #include <atomic>
 #include <cctype>
@@ -9,22 +10,6 @@
 namespace tabulon::engine {
 
 namespace {
-
-// The runtime functions report Jet errors as "NNNN: text" (3464 mostly).
-bool splitJetPrefix(std::string_view message, int& number, std::string_view& rest) {
-    if (message.size() < 5 || message[4] != ':') return false;
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(message[i]))) return false;
-        n = n * 10 + (message[i] - '0');
-    }
-    if (!jetErrorCodeOf(n)) return false; // not one of ours: reported as SQLite's
-    number = n;
-    rest = message.substr(5);
-    while (!rest.empty() && rest.front() == ' ')
-        rest.remove_prefix(1);
-    return true;
-}
 
 std::string withContext(std::string_view text, std::string_view context) {
     std::string out(text);
@@ -85,9 +70,9 @@ JetError sqliteError(sqlite3* db, int rc, std::string_view context, std::string 
     const auto make = [&](JetErrorCode code, std::string_view detail) {
         return JetError::make(code, withContext(detail, context), std::move(source));
     };
-    int number = 0;
-    std::string_view rest;
-    if (splitJetPrefix(message, number, rest)) return make(*jetErrorCodeOf(number), rest);
+    // A Jet function that failed left its number beside SQLite's message.
+    if (auto raised = sqlfn::takeRaisedError(db, message))
+        return make(raised->code, raised->detail);
 
     switch (extended) {
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -195,24 +180,30 @@ void Statement::reset() {
     sqlite3_reset(m_stmt);
 }
 
+void Statement::check(int rc, int index) const {
+    if (rc != SQLITE_OK)
+        throw sqliteError(m_db, rc, "binding parameter " + std::to_string(index), m_source);
+}
+
 void Statement::bindNull(int index) {
-    sqlite3_bind_null(m_stmt, index);
+    check(sqlite3_bind_null(m_stmt, index), index);
 }
 
 void Statement::bindInt(int index, std::int64_t v) {
-    sqlite3_bind_int64(m_stmt, index, v);
+    check(sqlite3_bind_int64(m_stmt, index, v), index);
 }
 
 void Statement::bindDouble(int index, double v) {
-    sqlite3_bind_double(m_stmt, index, v);
+    check(sqlite3_bind_double(m_stmt, index, v), index);
 }
 
 void Statement::bindText(int index, std::string_view v) {
-    sqlite3_bind_text64(m_stmt, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    check(sqlite3_bind_text64(m_stmt, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+          index);
 }
 
 void Statement::bindBlob(int index, const void* data, std::size_t size) {
-    sqlite3_bind_blob64(m_stmt, index, size ? data : "", size, SQLITE_TRANSIENT);
+    check(sqlite3_bind_blob64(m_stmt, index, size ? data : "", size, SQLITE_TRANSIENT), index);
 }
 
 void Statement::bindValue(int index, const Value& v) {
@@ -251,6 +242,11 @@ void Statement::bindValue(int index, const Value& v) {
     }
 }
 
+void Statement::bindAll(std::span<const Value> values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bindValue(static_cast<int>(i + 1), values[i]);
+}
+
 std::string Statement::columnText(int col) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
     if (!text) return {};
@@ -261,6 +257,28 @@ void execSql(sqlite3* db, std::string_view sql, std::string source) {
     Statement stmt(db, sql, std::move(source));
     while (stmt.step()) {
     }
+}
+
+Savepoint::Savepoint(sqlite3* db, const char* name) : m_db(db), m_name(name) {
+    execSql(m_db, "SAVEPOINT " + m_name);
+}
+
+Savepoint::~Savepoint() {
+    rollback();
+}
+
+void Savepoint::release() {
+    execSql(m_db, "RELEASE " + m_name);
+    m_open = false;
+}
+
+void Savepoint::rollback() noexcept {
+    if (!m_open) return;
+    m_open = false;
+    // Fails harmlessly when SQLite already rolled the whole transaction back
+    // (after a full disk, say): the savepoint is gone with it.
+    const std::string sql = "ROLLBACK TO " + m_name + "; RELEASE " + m_name;
+    sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 } // namespace tabulon::engine

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ public:
     bool step();
     void reset();
 
+    // Each bind throws JetError when SQLite refuses it (no such parameter, a
+    // value too big, no memory), instead of running with the parameter Null.
     void bindNull(int index);
     void bindInt(int index, std::int64_t v);
     void bindDouble(int index, double v);
@@ -52,6 +55,8 @@ public:
     // Binds a value as stored in a native database: dates as ISO text,
     // True as -1, currency as its amount, bytes as a blob, Empty as Null.
     void bindValue(int index, const Value& v);
+    // Binds values to parameters 1, 2, ... in order.
+    void bindAll(std::span<const Value> values);
 
     std::int64_t columnInt(int col) const { return sqlite3_column_int64(m_stmt, col); }
     double columnDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
@@ -60,6 +65,8 @@ public:
     int columnCount() const { return sqlite3_column_count(m_stmt); }
 
 private:
+    void check(int rc, int index) const;
+
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     std::string m_source;
@@ -71,5 +78,28 @@ std::int64_t statementExecutions();
 
 // Runs a statement without results (DDL, pragmas); throws JetError.
 void execSql(sqlite3* db, std::string_view sql, std::string source = "Database");
+
+// Changes made while a Savepoint lives are kept by release() and undone
+// otherwise: by rollback(), or by the destructor when an exception leaves
+// the scope first. name is one of the engine's own constant names.
+class Savepoint {
+public:
+    Savepoint(sqlite3* db, const char* name);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    // Keeps the changes; throws JetError when SQLite cannot (the changes are
+    // then undone when the Savepoint ends).
+    void release();
+    // Undoes the changes now, for a caller that must look at the database as
+    // it was before deciding which error to raise.
+    void rollback() noexcept;
+
+private:
+    sqlite3* m_db;
+    std::string m_name;
+    bool m_open = true;
+};
 
 } // namespace tabulon::engine

@@ -6,7 +6,9 @@
 #include "core/data/engine/ValueConvert.h"
 #include "core/data/jetsql/Translator.h"
 
+#include <algorithm>
 #include <cctype>
+#include <span>
 
 namespace tabulon::engine {
 
@@ -191,7 +193,7 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
     ++db.localWrites;
 
     // A make-table query is two statements; they succeed or fail together.
-    execSql(db.db, "SAVEPOINT tabulon_execute");
+    Savepoint savepoint(db.db, "tabulon_execute");
     std::int64_t affected = 0;
     try {
         const char* tail = t.sql.c_str();
@@ -199,9 +201,8 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
         while (tail < end) {
             Statement stmt(db.db, tail, end, "Database");
             if (!stmt) break; // only blanks were left
-            const int count = sqlite3_bind_parameter_count(stmt.get());
-            for (int i = 1; i <= count && i <= static_cast<int>(values.size()); ++i)
-                stmt.bindValue(i, values[static_cast<std::size_t>(i - 1)]);
+            const auto count = static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt.get()));
+            stmt.bindAll(std::span(values).first(std::min(count, values.size())));
             while (stmt.step()) {
             }
             affected = sqlite3_changes64(db.db);
@@ -209,10 +210,9 @@ std::int64_t runActionStatement(Database::Impl& db, const std::string& jetSql,
         if (t.kind != jetsql::StatementKind::Insert && t.kind != jetsql::StatementKind::Update &&
             t.kind != jetsql::StatementKind::Delete && t.kind != jetsql::StatementKind::SelectInto)
             affected = 0;
-        execSql(db.db, "RELEASE tabulon_execute");
+        savepoint.release();
     } catch (...) {
-        sqlite3_exec(db.db, "ROLLBACK TO tabulon_execute; RELEASE tabulon_execute", nullptr,
-                     nullptr, nullptr);
+        savepoint.rollback(); // before looking for a table another user created
         if (t.kind == jetsql::StatementKind::CreateTable ||
             t.kind == jetsql::StatementKind::SelectInto)
             refuseIfTheTableNowExists(db, jetSql);

@@ -2,6 +2,7 @@
 
 #include "core/base/JetDate.h"
 #include "core/base/JetError.h"
+#include "core/base/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -167,13 +168,6 @@ std::optional<double> numberOf(const Value& v) {
     return v.asDouble();
 }
 
-std::size_t characterCount(std::string_view utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 Value wholeNumber(double n, double lo, double hi, const Value& value, const ColumnType& type,
                   std::string_view field, std::string_view source) {
     // VBA rounds half to even when a fraction goes into a whole-number type.
@@ -206,10 +200,10 @@ Value convertForColumn(const Value& value, const ColumnType& type, std::string_v
         std::string text = value.isDate() ? toGeneralDateText(value.asDate()) : value.toText();
         const std::size_t limit =
             type.type == DaoType::Text ? (type.size > 0 ? type.size : 255) : 0;
-        if (limit && characterCount(text) > limit)
+        if (limit && utf8::count(text) > limit)
             throw JetError::make(JetErrorCode::FieldTooSmall,
                                  "'" + std::string(field) + "' (the text has " +
-                                     std::to_string(characterCount(text)) +
+                                     std::to_string(utf8::count(text)) +
                                      " characters; the field holds " + std::to_string(limit) + ")",
                                  std::string(source));
         return Value::text(std::move(text));

@@ -1,6 +1,6 @@
 #include "core/data/jetsql/SyntaxError.h"
 
-#include "core/base/CaseFold.h"
+#include "core/base/Utf8.h"
 
 #include <string>
 
@@ -11,21 +11,7 @@ constexpr std::size_t kExcerptLength = 20;
 
 // The place a window shows: characters, as the user counts them, not bytes.
 std::size_t characterNumber(std::string_view s, std::size_t bytePos) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < bytePos;) {
-        std::size_t length = 1;
-        decodeUtf8(s, i, length);
-        i += length;
-        ++characters;
-    }
-    return characters + 1;
-}
-
-// An excerpt must not cut a UTF-8 sequence in two.
-std::size_t backToCharStart(std::string_view s, std::size_t i) {
-    while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-        --i;
-    return i;
+    return utf8::count(s.substr(0, utf8::characterStart(s, bytePos))) + 1;
 }
 
 } // namespace
@@ -36,7 +22,8 @@ void throwAt(JetErrorCode code, std::string_view sql, std::size_t pos, std::stri
     std::string detail(what);
     detail += " at character " + std::to_string(character);
     if (pos < sql.size()) {
-        std::size_t end = backToCharStart(sql, std::min(sql.size(), pos + kExcerptLength));
+        // An excerpt must not cut a character in two.
+        std::size_t end = utf8::characterStart(sql, std::min(sql.size(), pos + kExcerptLength));
         if (end <= pos) end = std::min(sql.size(), pos + kExcerptLength);
         std::string excerpt(sql.substr(pos, end - pos));
         detail += ", near '" + excerpt + (end < sql.size() ? "...'" : "'");

@@ -3,6 +3,7 @@
 // stays accurate where summing squares would cancel.
 #include "core/data/sqlfunctions/Aggregates.h"
 
+#include "core/data/sqlfunctions/FunctionError.h"
 #include "core/data/sqlfunctions/SqlCall.h"
 
 #include <sqlite3.h>
@@ -70,8 +71,7 @@ void spreadStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         x = Call(ctx, argc, argv).number(0);
     } catch (const ArgumentError& e) {
-        const std::string message = std::string("3464: ") + e.what();
-        sqlite3_result_error(ctx, message.c_str(), -1);
+        raiseJetError(ctx, JetErrorCode::DataTypeMismatch, e.what());
         return;
     }
     ++s->count;

@@ -26,12 +26,6 @@ std::int64_t firstWeekStart(int year, int firstDay, int firstWeek) {
 
 } // namespace
 
-std::int64_t jetDayNumber(int year, int month, int day) {
-    CivilDateTime c;
-    c.year = year, c.month = month, c.day = day;
-    return std::llround(toDateValue(c).days);
-}
-
 const char* monthName(int month) {
     return kMonthNames[month - 1];
 }

@@ -6,8 +6,6 @@
 
 namespace tabulon::sqlfn {
 
-std::int64_t jetDayNumber(int year, int month, int day);
-
 // English names, as VBA gives them on a US system: month 1..12, weekday
 // 1..7 from Sunday.
 const char* monthName(int month);

@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <ctime>
 
 namespace tabulon::sqlfn {
 
@@ -46,12 +45,6 @@ DateValue fromDaySeconds(std::int64_t day, std::int64_t seconds) {
     return toDateValue(c);
 }
 
-int daysInMonth(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 int firstDayArg(const Call& c, int i) {
     const std::int64_t f = c.wholeOr(i, 1);
     if (f < 0 || f > 7) mismatch("first day of week must be 0 to 7");
@@ -84,19 +77,9 @@ Interval intervalArg(const Call& c, int i) {
     mismatch("'" + c.text(i) + "' is not an interval (yyyy q m y d w ww h n s)");
 }
 
-std::tm localNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return local;
-}
-
+// Now() is whole seconds.
 DateValue nowValue() {
-    const std::tm t = localNow();
-    CivilDateTime c;
-    c.year = t.tm_year + 1900, c.month = t.tm_mon + 1, c.day = t.tm_mday;
-    c.hour = t.tm_hour, c.minute = t.tm_min, c.second = std::min(t.tm_sec, 59);
-    return toDateValue(c);
+    return toDateValue(std::chrono::floor<std::chrono::seconds>(wallClock().now()));
 }
 
 void now(const Call& c) {

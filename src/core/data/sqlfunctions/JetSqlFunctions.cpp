@@ -4,6 +4,7 @@
 
 #include "core/base/CaseFold.h"
 #include "core/data/sqlfunctions/Aggregates.h"
+#include "core/data/sqlfunctions/FunctionError.h"
 #include "core/data/sqlfunctions/LikePattern.h"
 #include "core/data/sqlfunctions/SqlCall.h"
 
@@ -51,9 +52,9 @@ void jetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::string whyInvalid;
     auto compiled = sqlfn::LikePattern::compile(text, &whyInvalid);
     if (!compiled) {
-        const std::string message =
-            "3464: jet_like: invalid pattern '" + std::string(text) + "': " + whyInvalid;
-        sqlite3_result_error(ctx, message.c_str(), -1);
+        sqlfn::raiseJetError(ctx, JetErrorCode::DataTypeMismatch,
+                             "jet_like: invalid pattern '" + std::string(text) +
+                                 "': " + whyInvalid);
         return;
     }
     sqlite3_result_int(ctx, compiled->matches(subject) ? 1 : 0);

@@ -3,9 +3,9 @@
 // them before it runs a statement.
 //
 // An argument of the wrong kind (a text that is not a date where a date is
-// needed, a negative length) fails the statement with an SQLite error whose
-// message starts with "3464:" (data type mismatch), so the engine can report
-// it under that Jet number. The rest of the message says what was wrong.
+// needed, a negative length) fails the statement with Jet's 3464 (data type
+// mismatch), handed to the engine through FunctionError.h; SQLite's message
+// reads "3464: " and what was wrong.
 #pragma once
 
 struct sqlite3;

@@ -2,6 +2,7 @@
 #include "core/data/sqlfunctions/SqlCall.h"
 
 #include "core/base/JetDate.h"
+#include "core/data/sqlfunctions/FunctionError.h"
 
 #include <cctype>
 #include <charconv>
@@ -157,8 +158,7 @@ void runScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         fn->body(Call(ctx, argc, argv));
     } catch (const ArgumentError& e) {
-        const std::string message = std::string("3464: ") + fn->name + ": " + e.what();
-        sqlite3_result_error(ctx, message.c_str(), -1);
+        raiseJetError(ctx, JetErrorCode::DataTypeMismatch, std::string(fn->name) + ": " + e.what());
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);
     } catch (const std::exception& e) {

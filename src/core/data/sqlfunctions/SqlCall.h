@@ -14,8 +14,8 @@
 
 namespace tabulon::sqlfn {
 
-// Thrown by argument readers; the function wrapper turns it into an SQLite
-// error "3464: <message>".
+// Thrown by argument readers; the function wrapper raises it as Jet's 3464
+// (see FunctionError.h).
 class ArgumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -76,7 +76,7 @@ struct ScalarFunction {
     bool deterministic = true;
 };
 
-// Runs a body, turning its ArgumentError into the "3464:" SQLite error.
+// Runs a body, raising its ArgumentError as Jet's 3464.
 void runScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 // The functions of each group, for registration.

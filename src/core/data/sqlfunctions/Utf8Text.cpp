@@ -1,6 +1,7 @@
 #include "core/data/sqlfunctions/Utf8Text.h"
 
 #include "core/base/CaseFold.h"
+#include "core/base/Utf8.h"
 
 #include <algorithm>
 
@@ -21,19 +22,14 @@ std::vector<char32_t> codePointsOf(std::string_view text, bool fold) {
 std::vector<std::size_t> characterStarts(std::string_view text) {
     std::vector<std::size_t> starts;
     starts.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < text.size(); i = utf8::next(text, i))
         starts.push_back(i);
-        std::size_t len = 0;
-        decodeUtf8(text, i, len);
-        i += len;
-    }
     starts.push_back(text.size());
     return starts;
 }
 
 std::size_t characterCount(std::string_view text) {
-    if (isAscii(text)) return text.size();
-    return characterStarts(text).size() - 1;
+    return utf8::count(text);
 }
 
 std::string_view characterSlice(std::string_view text, std::size_t first, std::size_t count) {

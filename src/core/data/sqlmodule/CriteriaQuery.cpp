@@ -38,11 +38,10 @@ const std::string& checkedJoinWord(const std::string& word) {
         return std::isalpha(c) != 0;
     });
     if (!letters)
-        throw JetError(JetErrorCode::InvalidArgument,
-                       "The join word '" + word +
-                           "' is not one of AND, OR or NOT; pick one "
-                           "from the join list.",
-                       "CriteriaQuery");
+        throw JetError::make(JetErrorCode::InvalidArgument,
+                             "the join word '" + word +
+                                 "' is not one of AND, OR or NOT; pick one from the join list.",
+                             "CriteriaQuery");
     return word;
 }
 

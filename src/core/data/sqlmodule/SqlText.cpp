@@ -45,15 +45,15 @@ std::string sqlTextLiteral(std::string_view text) {
 
 std::string bracketName(std::string_view name) {
     if (name.empty())
-        throw JetError(JetErrorCode::InvalidArgument,
-                       "A table or field name is missing; choose a table and a field first.",
-                       "SQLmodule");
+        throw JetError::make(JetErrorCode::InvalidArgument,
+                             "a table or field name is missing; choose a table and a field first.",
+                             "SQLmodule");
     if (name.find(']') != std::string_view::npos)
-        throw JetError(JetErrorCode::InvalidArgument,
-                       "The name '" + std::string(name) +
-                           "' contains ']', which a Jet name cannot hold; rename it to "
-                           "use it in a query.",
-                       "SQLmodule");
+        throw JetError::make(JetErrorCode::InvalidArgument,
+                             "the name '" + std::string(name) +
+                                 "' contains ']', which a Jet name cannot hold; rename it to "
+                                 "use it in a query.",
+                             "SQLmodule");
     return "[" + std::string(name) + "]";
 }
 
