@@ -13,10 +13,8 @@ namespace {
 constexpr auto kFieldNotUpdatable = JetErrorCode::FieldCannotBeUpdated;
 
 JetError noEdit() {
-    return JetError(JetErrorCode::UpdateWithoutEdit,
-                    "Update or CancelUpdate without AddNew or Edit: call Edit (or AddNew) before "
-                    "changing a field",
-                    "Recordset");
+    return JetError::make(JetErrorCode::UpdateWithoutEdit,
+                          "Call Edit (or AddNew) before changing a field.", "Recordset");
 }
 
 } // namespace
@@ -25,16 +23,18 @@ void Recordset::Impl::requireWritable() const {
     requireOpen();
     const auto& dbi = database->impl();
     if (dbi.accessCopy)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The database '" + dbi.name +
-                           "' is an Access file opened read-only; its records cannot be changed",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The database '" + dbi.name +
+                                 "' is an Access file opened read-only; its records cannot be "
+                                 "changed.",
+                             "Recordset");
     if (dbi.openedReadOnly)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The database '" + dbi.name + "' was opened read-only", "Recordset");
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The database '" + dbi.name + "' was opened read-only.", "Recordset");
     if (!updatable)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The recordset cannot be updated: " + plan.readOnlyReason, "Recordset");
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The recordset cannot be updated: " + plan.readOnlyReason + ".",
+                             "Recordset");
 }
 
 void Recordset::AddNew() {
@@ -49,8 +49,8 @@ void Recordset::Edit() {
     m->requireCurrent();
     const auto& row = m->row(m->index);
     if (row.deleted)
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record was deleted by another user or window", "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted, "Another user or window deleted it.",
+                             "Recordset");
     m->editValues = row.values;
     m->editOriginal = row.values;
     m->dirty.assign(m->types.size(), false);
@@ -70,12 +70,13 @@ void Field::SetValue(const Value& v) {
     if (impl.editMode == EditMode::None) throw noEdit();
     const ColumnPlan& column = impl.plan.columns[static_cast<std::size_t>(m_index)];
     if (column.baseColumn.empty())
-        throw JetError(kFieldNotUpdatable,
-                       "The field '" + m_name + "' is calculated and cannot be changed", "Field");
+        throw JetError::make(kFieldNotUpdatable,
+                             "the field '" + m_name + "' is calculated and cannot be changed.",
+                             "Field");
     if (m_type.autoNumber)
-        throw JetError(kFieldNotUpdatable,
-                       "The field '" + m_name + "' is an AutoNumber; the engine numbers it",
-                       "Field");
+        throw JetError::make(kFieldNotUpdatable,
+                             "the field '" + m_name + "' is an AutoNumber; the engine numbers it.",
+                             "Field");
     impl.editValues[static_cast<std::size_t>(m_index)] =
         convertForColumn(v, m_type, m_name, "Field");
     impl.dirty[static_cast<std::size_t>(m_index)] = true;
@@ -158,9 +159,9 @@ void Recordset::Impl::requireUnchangedSinceEdit() {
         stmt.bindValue(i + 1, plan.parameters[i]);
     stmt.bindInt(sqlite3_bind_parameter_count(stmt.get()), editRowid);
     if (!stmt.step())
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record was deleted by another user or program; it cannot be updated",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted,
+                             "Another user or program deleted it; it cannot be updated.",
+                             "Recordset");
     const Row stored = readRow(stmt.get());
     for (std::size_t c = 0; c < plan.columns.size(); ++c) {
         // Calculated columns may change on every reading; only stored ones count.
@@ -189,9 +190,8 @@ void Recordset::Delete() {
     m->editMode = EditMode::None;
     m->forgetPages();
     if (gone)
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record had already been deleted by another user or window",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted,
+                             "Another user or window had already deleted it.", "Recordset");
 }
 
 } // namespace tabulon::engine
