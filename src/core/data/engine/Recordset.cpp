@@ -269,6 +269,9 @@ void Recordset::Requery() {
     m->cursorSteps = 0;
     m->reached = 0;
     m->rowids.clear();
+    m->tailRead = false;
+    m->tail.clear();
+    m->gap = 0;
     m->added.clear();
     m->addedSet.clear();
     m->pages.clear();

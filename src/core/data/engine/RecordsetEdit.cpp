@@ -54,7 +54,7 @@ void Recordset::Edit() {
     m->editValues = row.values;
     m->editOriginal = row.values;
     m->dirty.assign(m->types.size(), false);
-    m->editRowid = m->rowids[static_cast<std::size_t>(m->index)];
+    m->editRowid = m->rowidAt(m->index);
     m->editMode = EditMode::Edit;
 }
 
@@ -111,13 +111,8 @@ void Recordset::Update() {
             stmt.bindValue(static_cast<int>(i + 1), m->editValues[changed[i]]);
         stmt.step();
         const std::int64_t rowid = sqlite3_last_insert_rowid(db);
-        if (m->cursorDone) {
-            m->rowids.push_back(rowid);
-        } else {
-            m->added.push_back(rowid);
-            m->addedSet.insert(rowid);
-        }
-        if (m->at == Impl::At::Eof && m->cursorDone) m->index = m->known();
+        m->appendAdded(rowid);
+        if (m->at == Impl::At::Eof && m->endKnown()) m->index = m->known();
         m->counted += 1;
     } else {
         if (!changed.empty()) {
@@ -176,7 +171,7 @@ void Recordset::Delete() {
     m->requireCurrent();
     auto& dbi = m->database->impl();
     sqlite3* db = m->connection();
-    const std::int64_t rowid = m->rowids[static_cast<std::size_t>(m->index)];
+    const std::int64_t rowid = m->rowidAt(m->index);
     dbi.releaseCursors();
     ++dbi.localWrites;
     Statement stmt(db, "DELETE FROM " + quoteIdentifier(*m->plan.baseTable) + " WHERE rowid = ?1",
@@ -184,7 +179,7 @@ void Recordset::Delete() {
     stmt.bindInt(1, rowid);
     stmt.step();
     const bool gone = sqlite3_changes(db) == 0;
-    m->rowids.erase(m->rowids.begin() + m->index);
+    m->eraseRowAt(m->index);
     m->counted = std::max<std::int64_t>(0, m->counted - 1);
     m->currentDeleted = true;
     m->editMode = EditMode::None;
