@@ -172,6 +172,19 @@ JetError forwardOnly(const char* what) {
 
 } // namespace
 
+namespace {
+
+// Reading the rows between the two ends may move the positions of the rows
+// after them, the current one's too: a move relative to the current row or
+// to the end works its target out again once those rows are read.
+template <typename Target>
+void moveRelative(Recordset::Impl& m, Target target) {
+    if (target() >= 0) m.ensureRow(target());
+    m.moveTo(target());
+}
+
+} // namespace
+
 void Recordset::MoveFirst() {
     m->requireOpen();
     if (m->plan.type == RecordsetType::ForwardOnly && !(m->at == Impl::At::Row && m->index == 0))
@@ -184,24 +197,24 @@ void Recordset::MoveLast() {
     m->requireOpen();
     m->fetchToEnd();
     if (m->known() == 0) throw noCurrentRecord();
-    m->moveTo(m->known() - 1);
+    moveRelative(*m, [&] { return m->known() - 1; });
     m->counted = m->known();
 }
 
 void Recordset::MoveNext() {
     m->requireOpen();
     if (m->at == Impl::At::Eof) throw noCurrentRecord();
-    std::int64_t target = 0;
-    if (m->at == Impl::At::Row) target = m->currentDeleted ? m->index : m->index + 1;
-    m->moveTo(target);
+    moveRelative(*m, [&]() -> std::int64_t {
+        if (m->at != Impl::At::Row) return 0;
+        return m->currentDeleted ? m->index : m->index + 1;
+    });
 }
 
 void Recordset::MovePrevious() {
     m->requireOpen();
     if (m->plan.type == RecordsetType::ForwardOnly) throw forwardOnly("move back");
     if (m->at == Impl::At::Bof) throw noCurrentRecord();
-    const std::int64_t target = m->at == Impl::At::Eof ? m->known() - 1 : m->index - 1;
-    m->moveTo(target);
+    moveRelative(*m, [&] { return m->at == Impl::At::Eof ? m->known() - 1 : m->index - 1; });
 }
 
 std::int64_t Recordset::AbsolutePosition() const {

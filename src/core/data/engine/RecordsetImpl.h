@@ -134,7 +134,7 @@ struct Recordset::Impl {
     Row readRow(sqlite3_stmt* stmt) const;
     void readRowInto(sqlite3_stmt* stmt, Row& row) const;
     Page* pageEndingAt(std::int64_t index);
-    void loadPageByRowid(std::int64_t pageNumber);
+    void loadPageByRowid(std::int64_t pageNumber, std::int64_t wanted);
     void loadPagesByRerun(std::int64_t firstPage, std::int64_t lastPage);
     void remember(Page page);
 };

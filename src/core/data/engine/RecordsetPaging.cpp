@@ -225,11 +225,19 @@ void Recordset::Impl::fetchToEnd() {
         fetch(0, true);
 }
 
-void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber) {
+// Loads the page's rows on the same side of any unread rows as `wanted`:
+// reading the gap here could move the rows the caller asked for.
+void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber, std::int64_t wanted) {
     const auto size = static_cast<std::int64_t>(pageSize);
     Page page{pageNumber * size, {}};
-    fillGap(page.first, page.first + size);
-    const std::int64_t end = std::min(page.first + size, known());
+    std::int64_t end = std::min(page.first + size, known());
+    if (tailRead) {
+        const auto frontEnd = static_cast<std::int64_t>(rowids.size());
+        if (wanted < frontEnd)
+            end = std::min(end, frontEnd);
+        else
+            page.first = std::max(page.first, frontEnd + gap);
+    }
     Statement stmt(connection(), plan.rowSql, "Recordset");
     const int count = static_cast<int>(plan.parameters.size());
     for (int i = 0; i < count; ++i)
@@ -289,7 +297,7 @@ const Recordset::Impl::Row& Recordset::Impl::row(std::int64_t i) {
                                }),
                 pages.end());
     if (updatable) {
-        loadPageByRowid(pageNumber);
+        loadPageByRowid(pageNumber, i);
     } else {
         // Moving back reads a few pages in one pass, so that walking back
         // does not rerun the statement for every page.
