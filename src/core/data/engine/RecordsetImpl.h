@@ -42,6 +42,7 @@ struct RecordsetPlan {
     bool keysetByRowid = false;           // sql reads in rowid order from "rowid > ?1"
     std::string keysetSql;     // the rowids alone, in sql's order, from "rowid > ?1" (may be empty)
     std::string keysetBackSql; // the same backwards, from "rowid <= ?1" (may be empty)
+    std::string keysetTailSql; // keysetBackSql with the count of all rows beside each rowid
     std::string readOnlyReason; // why writes are refused, when they are
 };
 
@@ -129,7 +130,7 @@ struct Recordset::Impl {
     void fillGap(std::int64_t first, std::int64_t end); // makes rows [first, end) known
     void readGapForward(std::int64_t rows);
     void readGapBackward(std::int64_t rows);
-    std::int64_t readRowidsBackwards(std::int64_t from, std::int64_t rows);
+    std::int64_t takeRowidsBackwards(Statement& keys, bool onRow, std::int64_t rows);
     void joinTail(std::int64_t tailStartBefore);
     Row readRow(sqlite3_stmt* stmt) const;
     void readRowInto(sqlite3_stmt* stmt, Row& row) const;

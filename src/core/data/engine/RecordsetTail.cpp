@@ -48,44 +48,39 @@ void Recordset::Impl::appendAdded(std::int64_t rowid) {
     }
 }
 
-// Count and last rows come from one reading of the file, so that the gap's
-// size is exact unless the table changes before it is read.
+// The count and the last rows come from one statement, so from one reading
+// of the file: the gap's size is exact unless the table changes before the
+// gap is read. (An explicit transaction could take in statements another
+// thread runs on the same connection meanwhile.)
 void Recordset::Impl::readTail() {
-    sqlite3* db = connection();
-    const bool ownRead = sqlite3_get_autocommit(db) != 0;
-    if (ownRead) execSql(db, "BEGIN", "Recordset");
     try {
-        std::int64_t total = 0;
-        {
-            Statement count(db, plan.countSql, "Recordset");
-            if (count.step()) total = count.columnInt(0);
-        }
+        releaseCursor();
+        Statement keys(connection(), plan.keysetTailSql, "Recordset");
+        keys.bindInt(1, std::numeric_limits<std::int64_t>::max());
+        const bool any = keys.step();
+        const std::int64_t total = any ? keys.columnInt(1) : 0;
         const auto size = static_cast<std::int64_t>(pageSize);
         const auto frontEnd = static_cast<std::int64_t>(rowids.size());
         // Whole pages from the end, so that moving back reads a page at a time.
         const std::int64_t lastPageStart = total > 0 ? (total - 1) / size * size : 0;
         const std::int64_t wanted = total - lastPageStart;
-        cursor.reset();
-        cursorNeedsResume = false;
-        tailRead = true;
         tailFloor = std::numeric_limits<std::int64_t>::max();
-        gap = 0;
-        const std::int64_t read =
-            readRowidsBackwards(std::numeric_limits<std::int64_t>::max(), wanted);
+        const std::int64_t read = takeRowidsBackwards(keys, any, wanted);
         // Rows added before the end was reached come after it, as in Jet.
         tail.insert(tail.end(), added.begin(), added.end());
         added.clear();
         // Rows deleted by another program since the front read them make
         // the count smaller than the parts; the gap is then read at once.
         gap = std::max<std::int64_t>(0, total - frontEnd - static_cast<std::int64_t>(tail.size()));
+        tailRead = true;
         if (read < wanted)
             joinTail(frontEnd + gap);
         else if (gap < kSmallGapPages * size)
             readGapForward(std::numeric_limits<std::int64_t>::max());
-        if (ownRead) execSql(db, "COMMIT", "Recordset");
     } catch (...) {
-        if (ownRead && sqlite3_get_autocommit(db) == 0)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Failing before the end was read leaves the recordset as it was;
+        // after, each rowid read was recorded whole.
+        if (!tailRead) tail.clear();
         throw;
     }
 }
@@ -127,9 +122,12 @@ void Recordset::Impl::readGapForward(std::int64_t rows) {
 // Reads `rows` (at most the gap) rowids before the tail. Meeting the front
 // early means the gap was thought larger than it is.
 void Recordset::Impl::readGapBackward(std::int64_t rows) {
-    const std::int64_t read = tailFloor == std::numeric_limits<std::int64_t>::min()
-                                  ? 0
-                                  : readRowidsBackwards(tailFloor - 1, rows);
+    std::int64_t read = 0;
+    if (tailFloor != std::numeric_limits<std::int64_t>::min()) {
+        Statement keys(connection(), plan.keysetBackSql, "Recordset");
+        keys.bindInt(1, tailFloor - 1);
+        read = takeRowidsBackwards(keys, false, rows);
+    }
     gap -= read;
     if (read < rows)
         joinTail(static_cast<std::int64_t>(rowids.size()) + gap);
@@ -137,13 +135,12 @@ void Recordset::Impl::readGapBackward(std::int64_t rows) {
         readGapForward(std::numeric_limits<std::int64_t>::max()); // they meet, or more lie between
 }
 
-// Puts up to `rows` rowids from `from` down onto the front of the tail,
-// stopping at the rows the front has read; returns how many.
-std::int64_t Recordset::Impl::readRowidsBackwards(std::int64_t from, std::int64_t rows) {
-    Statement keys(connection(), plan.keysetBackSql, "Recordset");
-    keys.bindInt(1, from);
+// Puts up to `rows` rowids that `keys` reads backwards onto the front of the
+// tail, stopping at the rows the front has read; returns how many. `onRow`:
+// keys is on its first row already.
+std::int64_t Recordset::Impl::takeRowidsBackwards(Statement& keys, bool onRow, std::int64_t rows) {
     std::int64_t read = 0;
-    while (read < rows && keys.step()) {
+    for (; read < rows && (onRow || keys.step()); onRow = false) {
         const std::int64_t rowid = keys.columnInt(0);
         if (cursorSteps > 0 && rowid <= lastCursorRowid) break;
         if (addedSet.count(rowid)) continue;
