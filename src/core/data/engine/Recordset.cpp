@@ -170,13 +170,9 @@ JetError forwardOnly(const char* what) {
                           "Recordset");
 }
 
-} // namespace
-
-namespace {
-
 // Reading the rows between the two ends may move the positions of the rows
-// after them, the current one's too: a move relative to the current row or
-// to the end works its target out again once those rows are read.
+// after them, the current one's too: a move relative to the current row
+// works its target out again once those rows are read.
 template <typename Target>
 void moveRelative(Recordset::Impl& m, Target target) {
     if (target() >= 0) m.ensureRow(target());
@@ -196,8 +192,10 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
     m->requireOpen();
     m->fetchToEnd();
+    // Reading the last row may show that rows counted before it are gone.
+    if (m->known() > 0) m->ensureRow(m->known() - 1);
     if (m->known() == 0) throw noCurrentRecord();
-    moveRelative(*m, [&] { return m->known() - 1; });
+    m->moveTo(m->known() - 1);
     m->counted = m->known();
 }
 

@@ -111,7 +111,8 @@ void Recordset::Impl::remember(Page page) {
 
 // Steps the cursor until row `target` is reached and its page is complete,
 // or to the end. Only the rows of the page being built are turned into
-// values: MoveLast over a million rows keeps their rowids and nothing else.
+// values: walking to the end of a million rows keeps their rowids and
+// nothing else.
 void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
     if (endKnown()) return;
     const auto size = static_cast<std::int64_t>(pageSize);
