@@ -41,6 +41,13 @@ int main(int argc, char** argv) {
         rs->MovePrevious();
         rs->MoveFirst();
         const auto back = std::chrono::steady_clock::now();
+        // Walking back from the end reads the rows before the last page as it goes.
+        rs->MoveLast();
+        const auto walkStart = std::chrono::steady_clock::now();
+        constexpr int kSteps = 1000;
+        for (int i = 0; i < kSteps && !rs->BOF_(); ++i)
+            rs->MovePrevious();
+        const auto walked = std::chrono::steady_clock::now();
         const auto seconds = [](auto from, auto to) {
             return std::chrono::duration<double>(to - from).count();
         };
@@ -49,6 +56,8 @@ int main(int argc, char** argv) {
                     "MovePrevious and MoveFirst %.4f s; MoveLast used %.3f s of processor)\n",
                     static_cast<long long>(count), seconds(start, moved), seconds(start, opened),
                     seconds(opened, moved), seconds(moved, back), cpu);
+        std::printf("%d MovePrevious from the last row %.4f s\n", kSteps,
+                    seconds(walkStart, walked));
         std::printf("peak memory: %.1f MiB before, %.1f MiB after, %.1f MiB above the empty "
                     "process (target < 64)\n",
                     before / 1024.0, after / 1024.0, (after - before) / 1024.0);

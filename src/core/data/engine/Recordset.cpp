@@ -170,6 +170,15 @@ JetError forwardOnly(const char* what) {
                           "Recordset");
 }
 
+// Reading the rows between the two ends may move the positions of the rows
+// after them, the current one's too: a move relative to the current row
+// works its target out again once those rows are read.
+template <typename Target>
+void moveRelative(Recordset::Impl& m, Target target) {
+    if (target() >= 0) m.ensureRow(target());
+    m.moveTo(target());
+}
+
 } // namespace
 
 void Recordset::MoveFirst() {
@@ -183,6 +192,8 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
     m->requireOpen();
     m->fetchToEnd();
+    // Reading the last row may show that rows counted before it are gone.
+    if (m->known() > 0) m->ensureRow(m->known() - 1);
     if (m->known() == 0) throw noCurrentRecord();
     m->moveTo(m->known() - 1);
     m->counted = m->known();
@@ -191,17 +202,17 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
     m->requireOpen();
     if (m->at == Impl::At::Eof) throw noCurrentRecord();
-    std::int64_t target = 0;
-    if (m->at == Impl::At::Row) target = m->currentDeleted ? m->index : m->index + 1;
-    m->moveTo(target);
+    moveRelative(*m, [&]() -> std::int64_t {
+        if (m->at != Impl::At::Row) return 0;
+        return m->currentDeleted ? m->index : m->index + 1;
+    });
 }
 
 void Recordset::MovePrevious() {
     m->requireOpen();
     if (m->plan.type == RecordsetType::ForwardOnly) throw forwardOnly("move back");
     if (m->at == Impl::At::Bof) throw noCurrentRecord();
-    const std::int64_t target = m->at == Impl::At::Eof ? m->known() - 1 : m->index - 1;
-    m->moveTo(target);
+    moveRelative(*m, [&] { return m->at == Impl::At::Eof ? m->known() - 1 : m->index - 1; });
 }
 
 std::int64_t Recordset::AbsolutePosition() const {
@@ -269,6 +280,9 @@ void Recordset::Requery() {
     m->cursorSteps = 0;
     m->reached = 0;
     m->rowids.clear();
+    m->tailRead = false;
+    m->tail.clear();
+    m->gap = 0;
     m->added.clear();
     m->addedSet.clear();
     m->pages.clear();

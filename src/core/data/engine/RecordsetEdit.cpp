@@ -13,10 +13,8 @@ namespace {
 constexpr auto kFieldNotUpdatable = JetErrorCode::FieldCannotBeUpdated;
 
 JetError noEdit() {
-    return JetError(JetErrorCode::UpdateWithoutEdit,
-                    "Update or CancelUpdate without AddNew or Edit: call Edit (or AddNew) before "
-                    "changing a field",
-                    "Recordset");
+    return JetError::make(JetErrorCode::UpdateWithoutEdit,
+                          "Call Edit (or AddNew) before changing a field.", "Recordset");
 }
 
 } // namespace
@@ -25,16 +23,18 @@ void Recordset::Impl::requireWritable() const {
     requireOpen();
     const auto& dbi = database->impl();
     if (dbi.accessCopy)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The database '" + dbi.name +
-                           "' is an Access file opened read-only; its records cannot be changed",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The database '" + dbi.name +
+                                 "' is an Access file opened read-only; its records cannot be "
+                                 "changed.",
+                             "Recordset");
     if (dbi.openedReadOnly)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The database '" + dbi.name + "' was opened read-only", "Recordset");
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The database '" + dbi.name + "' was opened read-only.", "Recordset");
     if (!updatable)
-        throw JetError(JetErrorCode::ReadOnly,
-                       "The recordset cannot be updated: " + plan.readOnlyReason, "Recordset");
+        throw JetError::make(JetErrorCode::ReadOnly,
+                             "The recordset cannot be updated: " + plan.readOnlyReason + ".",
+                             "Recordset");
 }
 
 void Recordset::AddNew() {
@@ -49,12 +49,12 @@ void Recordset::Edit() {
     m->requireCurrent();
     const auto& row = m->row(m->index);
     if (row.deleted)
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record was deleted by another user or window", "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted, "Another user or window deleted it.",
+                             "Recordset");
     m->editValues = row.values;
     m->editOriginal = row.values;
     m->dirty.assign(m->types.size(), false);
-    m->editRowid = m->rowids[static_cast<std::size_t>(m->index)];
+    m->editRowid = m->rowidAt(m->index);
     m->editMode = EditMode::Edit;
 }
 
@@ -70,12 +70,13 @@ void Field::SetValue(const Value& v) {
     if (impl.editMode == EditMode::None) throw noEdit();
     const ColumnPlan& column = impl.plan.columns[static_cast<std::size_t>(m_index)];
     if (column.baseColumn.empty())
-        throw JetError(kFieldNotUpdatable,
-                       "The field '" + m_name + "' is calculated and cannot be changed", "Field");
+        throw JetError::make(kFieldNotUpdatable,
+                             "the field '" + m_name + "' is calculated and cannot be changed.",
+                             "Field");
     if (m_type.autoNumber)
-        throw JetError(kFieldNotUpdatable,
-                       "The field '" + m_name + "' is an AutoNumber; the engine numbers it",
-                       "Field");
+        throw JetError::make(kFieldNotUpdatable,
+                             "the field '" + m_name + "' is an AutoNumber; the engine numbers it.",
+                             "Field");
     impl.editValues[static_cast<std::size_t>(m_index)] =
         convertForColumn(v, m_type, m_name, "Field");
     impl.dirty[static_cast<std::size_t>(m_index)] = true;
@@ -110,13 +111,8 @@ void Recordset::Update() {
             stmt.bindValue(static_cast<int>(i + 1), m->editValues[changed[i]]);
         stmt.step();
         const std::int64_t rowid = sqlite3_last_insert_rowid(db);
-        if (m->cursorDone) {
-            m->rowids.push_back(rowid);
-        } else {
-            m->added.push_back(rowid);
-            m->addedSet.insert(rowid);
-        }
-        if (m->at == Impl::At::Eof && m->cursorDone) m->index = m->known();
+        m->appendAdded(rowid);
+        if (m->at == Impl::At::Eof && m->endKnown()) m->index = m->known();
         m->counted += 1;
     } else {
         if (!changed.empty()) {
@@ -158,9 +154,9 @@ void Recordset::Impl::requireUnchangedSinceEdit() {
         stmt.bindValue(i + 1, plan.parameters[i]);
     stmt.bindInt(sqlite3_bind_parameter_count(stmt.get()), editRowid);
     if (!stmt.step())
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record was deleted by another user or program; it cannot be updated",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted,
+                             "Another user or program deleted it; it cannot be updated.",
+                             "Recordset");
     const Row stored = readRow(stmt.get());
     for (std::size_t c = 0; c < plan.columns.size(); ++c) {
         // Calculated columns may change on every reading; only stored ones count.
@@ -175,7 +171,7 @@ void Recordset::Delete() {
     m->requireCurrent();
     auto& dbi = m->database->impl();
     sqlite3* db = m->connection();
-    const std::int64_t rowid = m->rowids[static_cast<std::size_t>(m->index)];
+    const std::int64_t rowid = m->rowidAt(m->index);
     dbi.releaseCursors();
     ++dbi.localWrites;
     Statement stmt(db, "DELETE FROM " + quoteIdentifier(*m->plan.baseTable) + " WHERE rowid = ?1",
@@ -183,15 +179,14 @@ void Recordset::Delete() {
     stmt.bindInt(1, rowid);
     stmt.step();
     const bool gone = sqlite3_changes(db) == 0;
-    m->rowids.erase(m->rowids.begin() + m->index);
+    m->eraseRowAt(m->index);
     m->counted = std::max<std::int64_t>(0, m->counted - 1);
     m->currentDeleted = true;
     m->editMode = EditMode::None;
     m->forgetPages();
     if (gone)
-        throw JetError(JetErrorCode::RecordDeleted,
-                       "The record had already been deleted by another user or window",
-                       "Recordset");
+        throw JetError::make(JetErrorCode::RecordDeleted,
+                             "Another user or window had already deleted it.", "Recordset");
 }
 
 } // namespace tabulon::engine

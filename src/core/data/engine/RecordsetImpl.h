@@ -3,6 +3,9 @@
 // rowid of every row reached (8 bytes a row) and reloads a page by rowid when
 // it moves back, so that changes made since show and a deleted row reads as
 // deleted. A read-only one reruns its statement to reach a page again.
+// An updatable table reaches its end by reading the last rowids backwards:
+// the rows from the start and the rows from the end are kept apart, with the
+// unread rows between them counted but not read until a move needs them.
 #pragma once
 
 #include "core/base/DaoType.h"
@@ -37,7 +40,9 @@ struct RecordsetPlan {
     std::vector<ColumnPlan> columns;
     std::optional<std::string> baseTable; // set when rows can be written back
     bool keysetByRowid = false;           // sql reads in rowid order from "rowid > ?1"
-    std::string keysetSql; // the rowids alone, in sql's order, from "rowid > ?1" (may be empty)
+    std::string keysetSql;     // the rowids alone, in sql's order, from "rowid > ?1" (may be empty)
+    std::string keysetBackSql; // the same backwards, from "rowid <= ?1" (may be empty)
+    std::string keysetTailSql; // keysetBackSql with the count of all rows beside each rowid
     std::string readOnlyReason; // why writes are refused, when they are
 };
 
@@ -63,9 +68,16 @@ struct Recordset::Impl {
     bool cursorNeedsResume = false;
     std::int64_t cursorSteps = 0; // rows the statement has returned so far
     std::int64_t lastCursorRowid = 0;
-    std::int64_t reached = 0;         // read-only: rows reached
-    std::vector<std::int64_t> rowids; // updatable: rowid of each row reached
-    std::vector<std::int64_t> added;  // added while the cursor was not done
+    std::int64_t reached = 0;        // read-only: rows reached
+    std::deque<std::int64_t> rowids; // updatable: rowid of each row reached from the start
+    // Once the end was read backwards and until the two parts meet: the last
+    // rows' rowids, the lowest rowid read backwards (the rows between lie
+    // under it), and how many rows are thought to lie between.
+    bool tailRead = false;
+    std::deque<std::int64_t> tail;
+    std::int64_t tailFloor = 0;
+    std::int64_t gap = 0;
+    std::vector<std::int64_t> added; // added while the cursor was not done
     std::unordered_set<std::int64_t> addedSet;
 
     std::deque<Page> pages; // most recently used first
@@ -94,6 +106,10 @@ struct Recordset::Impl {
     void close();
 
     std::int64_t known() const;
+    bool endKnown() const { return cursorDone || tailRead; }
+    std::int64_t rowidAt(std::int64_t index) const; // the row must be known
+    void eraseRowAt(std::int64_t index);
+    void appendAdded(std::int64_t rowid);
     bool ensureRow(std::int64_t index);
     void fetchToEnd();
     const Row& row(std::int64_t index);
@@ -110,10 +126,16 @@ struct Recordset::Impl {
     void openCursor();
     void fetch(std::int64_t target, bool toEnd);
     void readRowidsUntil(std::int64_t stop); // rowids only, until known() == stop or the end
+    void readTail();
+    void fillGap(std::int64_t first, std::int64_t end); // makes rows [first, end) known
+    void readGapForward(std::int64_t rows);
+    void readGapBackward(std::int64_t rows);
+    std::int64_t takeRowidsBackwards(Statement& keys, bool onRow, std::int64_t rows);
+    void joinTail(std::int64_t tailStartBefore);
     Row readRow(sqlite3_stmt* stmt) const;
     void readRowInto(sqlite3_stmt* stmt, Row& row) const;
     Page* pageEndingAt(std::int64_t index);
-    void loadPageByRowid(std::int64_t pageNumber);
+    void loadPageByRowid(std::int64_t pageNumber, std::int64_t wanted);
     void loadPagesByRerun(std::int64_t firstPage, std::int64_t lastPage);
     void remember(Page page);
 };

@@ -33,6 +33,7 @@ void Recordset::Impl::close() {
     cursor.reset();
     pages.clear();
     rowids = {};
+    tail = {};
     auto& list = database->impl().recordsets;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -45,7 +46,9 @@ void Recordset::Impl::releaseCursor() {
 }
 
 std::int64_t Recordset::Impl::known() const {
-    return updatable ? static_cast<std::int64_t>(rowids.size()) : reached;
+    if (!updatable) return reached;
+    const auto front = static_cast<std::int64_t>(rowids.size());
+    return tailRead ? front + gap + static_cast<std::int64_t>(tail.size()) : front;
 }
 
 void Recordset::Impl::openCursor() {
@@ -108,9 +111,10 @@ void Recordset::Impl::remember(Page page) {
 
 // Steps the cursor until row `target` is reached and its page is complete,
 // or to the end. Only the rows of the page being built are turned into
-// values: MoveLast over a million rows keeps their rowids and nothing else.
+// values: walking to the end of a million rows keeps their rowids and
+// nothing else.
 void Recordset::Impl::fetch(std::int64_t target, bool toEnd) {
-    if (cursorDone) return;
+    if (endKnown()) return;
     const auto size = static_cast<std::int64_t>(pageSize);
     if (updatable && !plan.keysetSql.empty() && cursor) {
         const std::int64_t pageStart = target - target % size;
@@ -205,19 +209,36 @@ void Recordset::Impl::readRowidsUntil(std::int64_t stop) {
 }
 
 bool Recordset::Impl::ensureRow(std::int64_t i) {
-    if (i < known()) return true;
+    if (i < known()) {
+        const auto size = static_cast<std::int64_t>(pageSize);
+        fillGap(i - i % size, i - i % size + size);
+        return i < known();
+    }
     fetch(i, false);
     return i < known();
 }
 
 void Recordset::Impl::fetchToEnd() {
-    fetch(0, true);
+    if (endKnown()) return;
+    if (updatable && !plan.keysetBackSql.empty())
+        readTail();
+    else
+        fetch(0, true);
 }
 
-void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber) {
+// Loads the page's rows on the same side of any unread rows as `wanted`:
+// reading the gap here could move the rows the caller asked for.
+void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber, std::int64_t wanted) {
     const auto size = static_cast<std::int64_t>(pageSize);
     Page page{pageNumber * size, {}};
-    const std::int64_t end = std::min(page.first + size, known());
+    std::int64_t end = std::min(page.first + size, known());
+    if (tailRead) {
+        const auto frontEnd = static_cast<std::int64_t>(rowids.size());
+        if (wanted < frontEnd)
+            end = std::min(end, frontEnd);
+        else
+            page.first = std::max(page.first, frontEnd + gap);
+    }
     Statement stmt(connection(), plan.rowSql, "Recordset");
     const int count = static_cast<int>(plan.parameters.size());
     for (int i = 0; i < count; ++i)
@@ -225,7 +246,7 @@ void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber) {
     const int rowidParam = sqlite3_bind_parameter_count(stmt.get());
     for (std::int64_t i = page.first; i < end; ++i) {
         stmt.reset();
-        stmt.bindInt(rowidParam, rowids[static_cast<std::size_t>(i)]);
+        stmt.bindInt(rowidParam, rowidAt(i));
         if (stmt.step()) {
             page.rows.push_back(readRow(stmt.get()));
         } else {
@@ -277,7 +298,7 @@ const Recordset::Impl::Row& Recordset::Impl::row(std::int64_t i) {
                                }),
                 pages.end());
     if (updatable) {
-        loadPageByRowid(pageNumber);
+        loadPageByRowid(pageNumber, i);
     } else {
         // Moving back reads a few pages in one pass, so that walking back
         // does not rerun the statement for every page.

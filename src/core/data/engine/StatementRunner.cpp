@@ -75,6 +75,9 @@ RecordsetPlan planForTable(Database::Impl& db, const jetsql::SchemaTable& table,
         plan.rowSql = select + " WHERE rowid = ?1";
         plan.keysetByRowid = true;
         plan.keysetSql = "SELECT rowid" + from + " WHERE rowid > ?1 ORDER BY rowid";
+        plan.keysetBackSql = "SELECT rowid" + from + " WHERE rowid <= ?1 ORDER BY rowid DESC";
+        plan.keysetTailSql = "SELECT rowid, (SELECT count(*)" + from + ")" + from +
+                             " WHERE rowid <= ?1 ORDER BY rowid DESC";
         if (catalog::isCatalogTable(table.name))
             plan.readOnlyReason = "'" + table.name + "' is a system table of the database";
         else if (type == RecordsetType::Table || type == RecordsetType::Dynaset)
