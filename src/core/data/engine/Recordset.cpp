@@ -235,9 +235,7 @@ void Recordset::SetAbsolutePosition(std::int64_t position) {
 std::int64_t Recordset::CountAll() {
     m->requireOpen();
     Statement stmt(m->connection(), m->plan.countSql, "Recordset");
-    const int count = static_cast<int>(m->plan.parameters.size());
-    for (int i = 0; i < count; ++i)
-        stmt.bindValue(i + 1, m->plan.parameters[i]);
+    stmt.bindAll(m->plan.parameters);
     std::int64_t rows = stmt.step() ? stmt.columnInt(0) : 0;
     // Rows added here but not yet reached by the scan are counted already;
     // rows deleted here are gone from the count too.

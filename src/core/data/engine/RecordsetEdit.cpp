@@ -149,9 +149,7 @@ void Recordset::Update() {
 
 void Recordset::Impl::requireUnchangedSinceEdit() {
     Statement stmt(connection(), plan.rowSql, "Recordset");
-    const int count = static_cast<int>(plan.parameters.size());
-    for (int i = 0; i < count; ++i)
-        stmt.bindValue(i + 1, plan.parameters[i]);
+    stmt.bindAll(plan.parameters);
     stmt.bindInt(sqlite3_bind_parameter_count(stmt.get()), editRowid);
     if (!stmt.step())
         throw JetError::make(JetErrorCode::RecordDeleted,

@@ -62,9 +62,7 @@ void Recordset::Impl::openCursor() {
     } else {
         return;
     }
-    const int count = static_cast<int>(plan.parameters.size());
-    for (int i = 0; i < count; ++i)
-        cursor->bindValue(i + 1, plan.parameters[i]);
+    cursor->bindAll(plan.parameters);
     if (plan.keysetByRowid) {
         cursor->bindInt(1, cursorSteps == 0 ? std::numeric_limits<std::int64_t>::min()
                                             : lastCursorRowid);
@@ -240,9 +238,7 @@ void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber, std::int64_t want
             page.first = std::max(page.first, frontEnd + gap);
     }
     Statement stmt(connection(), plan.rowSql, "Recordset");
-    const int count = static_cast<int>(plan.parameters.size());
-    for (int i = 0; i < count; ++i)
-        stmt.bindValue(i + 1, plan.parameters[i]);
+    stmt.bindAll(plan.parameters);
     const int rowidParam = sqlite3_bind_parameter_count(stmt.get());
     for (std::int64_t i = page.first; i < end; ++i) {
         stmt.reset();
@@ -261,9 +257,7 @@ void Recordset::Impl::loadPageByRowid(std::int64_t pageNumber, std::int64_t want
 void Recordset::Impl::loadPagesByRerun(std::int64_t firstPage, std::int64_t lastPage) {
     const auto size = static_cast<std::int64_t>(pageSize);
     Statement stmt(connection(), plan.sql, "Recordset");
-    const int count = static_cast<int>(plan.parameters.size());
-    for (int i = 0; i < count; ++i)
-        stmt.bindValue(i + 1, plan.parameters[i]);
+    stmt.bindAll(plan.parameters);
     if (plan.keysetByRowid) stmt.bindInt(1, std::numeric_limits<std::int64_t>::min());
     std::int64_t i = 0;
     const std::int64_t skip = firstPage * size;
