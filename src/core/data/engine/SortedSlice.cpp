@@ -77,16 +77,20 @@ std::string sampleKeys(sqlite3* db, const std::string& sql, int columns, int key
     // Unsigned, so that rowids at the ends of their range cannot overflow.
     const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
     if (span < kFewestRowidsSampled) return {};
+    // Runs start at least a run apart: a row sampled twice would make the
+    // bound too tight.
+    static_assert(kFewestRowidsSampled >= kSampleRows);
     const std::uint64_t step = (span - kSampleChunkRows + 1) / (kSampleChunks - 1);
+    const auto last = static_cast<std::int64_t>(kSampleChunkRows - 1); // from a run's first rowid
     std::string select;
     for (std::uint64_t i = 0; i < kSampleChunks; ++i) {
         const std::int64_t from =
             i + 1 < kSampleChunks
                 ? static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + i * step)
-                : high - static_cast<std::int64_t>(kSampleChunkRows - 1);
+                : high - last;
         select += std::string(i ? " UNION ALL " : "") + "SELECT c" + std::to_string(key) +
                   " FROM " + kAnswer + " WHERE " + rowid + " BETWEEN " + std::to_string(from) +
-                  " AND " + std::to_string(from + (kSampleChunkRows - 1));
+                  " AND " + std::to_string(from + last);
     }
     return answerWith(sql, columns) + select;
 }
