@@ -25,9 +25,11 @@ InterruptKey::InterruptKey(engine::Database& db) {
     struct sigaction action {};
     action.sa_handler = onInterruptKey;
     sigemptyset(&action.sa_mask);
-    // Other calls go on when it arrives; the line editor's own handler makes
-    // its read return, so the prompt still sees the key.
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: the line editor catches the key only once per line
+    // (its handler then gives way to this one), so a key that comes before
+    // it reads must still end its read of the terminal. The engine and the
+    // output retry what the key interrupts.
+    action.sa_flags = 0;
     sigaction(SIGINT, &action, &m_previous);
 }
 

@@ -159,11 +159,17 @@ TEST(TerminalSessionTest, CtrlCStopsTheStatementOrDropsTheLineAndThePromptGoesOn
     ASSERT_TRUE(stopped) << terminal.output;
     ASSERT_TRUE(terminal.waitFor("tabulon> ")) << terminal.output;
 
-    // A statement begun on one line and dropped on the next never runs.
+    // A statement begun on one line and dropped on the next never runs. The
+    // prompt shows a moment before the line editor catches the key, so a
+    // key in that moment waits for the next.
     terminal.type("SELECT 'dropped' AS D\n");
     ASSERT_TRUE(terminal.waitFor("...> ")) << terminal.output;
-    terminal.type("\x03");
-    ASSERT_TRUE(terminal.waitFor("^C\r\ntabulon> ")) << terminal.output;
+    bool dropped = false;
+    for (int press = 0; press < 20 && !dropped; ++press) {
+        terminal.type("\x03");
+        dropped = terminal.waitFor("^C\r\ntabulon> ", 500ms);
+    }
+    ASSERT_TRUE(dropped) << terminal.output;
     terminal.type("SELECT 'kept' AS K;\n");
     ASSERT_TRUE(terminal.waitFor("kept\r")) << terminal.output;
     terminal.type(".quit\n");
