@@ -55,22 +55,24 @@ TEST_F(EngineTest, SortedSlicesAgreeFromEitherEnd) {
     EXPECT_NE(errorNumberOf([&] { db->OpenSortedSlice("People", 9, false, 0, 1); }), 0);
 }
 
-// A table big enough for its slices near either end to be read through a
-// sample of its rows: they must be exactly the rows the whole sorted answer
-// holds there, whatever the key (ties, letter case, Nulls, a key that grows
-// with the rowid, rowids below zero and missing where the sample looks).
+// A table whose rowids span enough for its slices near either end to be read
+// through a sample of its rows (one rowid in nine used, then every one):
+// they must be exactly the rows the whole sorted answer holds there,
+// whatever the key (ties, letter case, Nulls, a key that grows with the
+// rowid, rowids below zero and missing where the sample looks).
 TEST_F(EngineTest, SampledSlicesMatchTheWholeOrder) {
     db->Execute("CREATE TABLE Big (ID COUNTER PRIMARY KEY, Name TEXT(50), Score LONG, "
                 "Born DATETIME, Notes MEMO)");
     execSql(db->impl().db,
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-            "INSERT INTO Big (ID, Name, Score, Born, Notes) SELECT i - 20000, "
+            "INSERT INTO Big (ID, Name, Score, Born, Notes) SELECT "
+            "CASE WHEN i <= 30000 THEN (i - 20000) * 9 ELSE i + 60000 END, "
             "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN 'ann' WHEN 2 THEN 'Ann' WHEN 3 THEN 'ANN' "
             "WHEN 4 THEN 'Émile' ELSE 'zed ' || (i % 13) END, i, "
             "CASE WHEN i % 3 = 0 THEN printf('19%02d-01-01 00:00:00', i % 100) END, "
             "CASE WHEN i % 997 = 0 THEN 'note ' || i END FROM n");
-    db->Execute("DELETE FROM Big WHERE ID BETWEEN -10000 AND -1");
-    const std::int64_t total = 30000;
+    const std::int64_t total =
+        40000 - db->Execute("DELETE FROM Big WHERE ID BETWEEN -80000 AND -1");
     constexpr int page = 256;
     for (int field = 0; field < 5; ++field) {
         for (bool descending : {false, true}) {

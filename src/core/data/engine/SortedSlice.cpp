@@ -41,13 +41,13 @@ bool mayBeText(const ColumnPlan& column) {
 
 // The table's sample: kSampleChunks runs of kSampleChunkRows rowids spread
 // from its first rowid to its last, so that a key that grows with the rowid
-// is sampled at both ends. A bound is worth its sample only for the first
-// few pages of an order and for a table many times the sample's size.
+// is sampled at both ends. A bound is worth its sample (some milliseconds)
+// only for the first few pages of an order and from some 300,000 rows up.
 constexpr std::uint64_t kSampleChunks = 16;
 constexpr std::uint64_t kSampleChunkRows = 512;
 constexpr std::uint64_t kSampleRows = kSampleChunks * kSampleChunkRows;
 constexpr std::int64_t kMostRowsBounded = kSampleRows / 8;
-constexpr std::uint64_t kFewestRowidsSampled = kSampleRows * 4;
+constexpr std::uint64_t kFewestRowidsSampled = kSampleRows * 32;
 constexpr const char* kAnswer = "tabulon_answer";
 
 // Names the answer's columns c1, c2... for the statements below. Not
