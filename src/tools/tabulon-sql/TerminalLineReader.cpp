@@ -72,9 +72,13 @@ public:
         std::fflush(stdout);
         InterruptKey::take();
         auto line = m_lines.readLine(prompt);
-        // Reads go on through the key: it drops the line when Enter comes.
+        // The key ends the read; the line goes, and so does the stream's
+        // error mark, so that the next read waits again.
         m_interrupted = InterruptKey::take();
-        return m_interrupted ? std::nullopt : line;
+        if (!m_interrupted) return line;
+        std::clearerr(stdin);
+        std::fputs("\n", stdout); // after the terminal's own ^C
+        return std::nullopt;
     }
     bool interrupted() const override { return m_interrupted; }
 
