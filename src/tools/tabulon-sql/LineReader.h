@@ -16,6 +16,9 @@ public:
     virtual std::optional<std::string> readLine(const std::string& prompt) = 0;
     // A finished statement or command, for the history.
     virtual void remember(const std::string& /*entry*/) {}
+    // True when the last readLine was ended by Ctrl+C (its nullopt is not the
+    // end of the input): what was typed is dropped and a new prompt follows.
+    virtual bool interrupted() const { return false; }
 };
 
 // Reads lines from a stream (a script file, standard input that is not a
@@ -31,6 +34,7 @@ private:
 
 // The terminal's reader: line editing and a history kept in historyPath()
 // where libedit was found at build time, else plain lines with prompts.
+// Ctrl+C is seen while an InterruptKey is alive.
 std::unique_ptr<LineReader> terminalLineReader();
 
 // $XDG_STATE_HOME/tabulon/history, else ~/.local/state/tabulon/history;

@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* kPrompt = "tabulon> ";
 constexpr const char* kMorePrompt = "    ...> ";
+// On a line of its own: the terminal has just echoed ^C.
+constexpr const char* kStopped = "\nStopped: the statement did not finish and changed nothing\n";
 
 std::string firstWord(std::string_view text) {
     std::size_t i = 0;
@@ -78,6 +80,12 @@ void Session::reportError(const ScriptItem& item, int number, const std::string&
                           const JetError* jet) {
     // Answers written before the error come first.
     m_out.flush();
+    if (m_interactive && jet && jet->code() == JetErrorCode::Cancelled) {
+        // Only Ctrl+C stops a statement here.
+        m_err.write(kStopped);
+        m_err.flush();
+        return;
+    }
     std::string text = "Error " + std::to_string(number) + ": " + description + "\n";
     if (!m_scriptName.empty() && !m_interactive)
         text += "in " + m_scriptName + " at line " + std::to_string(item.line) + "\n";
@@ -108,6 +116,10 @@ void Session::runInteractive(LineReader& reader) {
     while (!m_quit) {
         m_out.flush();
         auto line = reader.readLine(script.pending() ? kMorePrompt : kPrompt);
+        if (reader.interrupted()) {
+            script = ScriptReader(); // an unfinished statement goes with the line
+            continue;
+        }
         if (!line) {
             m_out.write("\n"); // the shell's prompt starts on a line of its own
             break;

@@ -5,6 +5,7 @@
 #include "core/data/engine/DBEngine.h"
 #include "core/data/engine/SampleDatabase.h"
 #include "tools/tabulon-sql/CommandLine.h"
+#include "tools/tabulon-sql/InterruptKey.h"
 #include "tools/tabulon-sql/Session.h"
 
 #if __has_include("core/data/jetfile/AccessFileReader.h")
@@ -58,10 +59,13 @@ bool runSources(Session& session, const std::vector<StatementSource>& sources) {
 }
 
 int runDatabase(const CommandLine& cl, exporting::OutputSink& out, exporting::OutputSink& err) {
-    Session session(engine::DBEngine::OpenDatabase(cl.database), cl.format, out, err);
+    const auto db = engine::DBEngine::OpenDatabase(cl.database);
+    Session session(db, cl.format, out, err);
     session.setTranslateOnly(cl.action == Action::Translate);
     if (!cl.sources.empty()) return runSources(session, cl.sources) ? 0 : 1;
     if (isatty(STDIN_FILENO)) {
+        // At the prompt Ctrl+C stops a statement instead of the program.
+        InterruptKey key(*db);
         auto reader = terminalLineReader();
         session.runInteractive(*reader);
         return 0;

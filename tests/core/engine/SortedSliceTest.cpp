@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 
 #include "core/data/engine/Database.h"
+#include "core/data/engine/DatabaseImpl.h"
 #include "core/data/engine/Recordset.h"
 
 #include <atomic>
@@ -52,6 +53,44 @@ TEST_F(EngineTest, SortedSlicesAgreeFromEitherEnd) {
             << c.source << " from " << c.first << " (total " << c.total << ")";
     }
     EXPECT_NE(errorNumberOf([&] { db->OpenSortedSlice("People", 9, false, 0, 1); }), 0);
+}
+
+// A table whose rowids span enough for its slices near either end to be read
+// through a sample of its rows (one rowid in nine used, then every one):
+// they must be exactly the rows the whole sorted answer holds there,
+// whatever the key (ties, letter case, Nulls, a key that grows with the
+// rowid, rowids below zero and missing where the sample looks).
+TEST_F(EngineTest, SampledSlicesMatchTheWholeOrder) {
+    db->Execute("CREATE TABLE Big (ID COUNTER PRIMARY KEY, Name TEXT(50), Score LONG, "
+                "Born DATETIME, Notes MEMO)");
+    execSql(db->impl().db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+            "INSERT INTO Big (ID, Name, Score, Born, Notes) SELECT "
+            "CASE WHEN i <= 30000 THEN (i - 20000) * 9 ELSE i + 60000 END, "
+            "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN 'ann' WHEN 2 THEN 'Ann' WHEN 3 THEN 'ANN' "
+            "WHEN 4 THEN 'Émile' ELSE 'zed ' || (i % 13) END, i, "
+            "CASE WHEN i % 3 = 0 THEN printf('19%02d-01-01 00:00:00', i % 100) END, "
+            "CASE WHEN i % 997 = 0 THEN 'note ' || i END FROM n");
+    const std::int64_t total =
+        40000 - db->Execute("DELETE FROM Big WHERE ID BETWEEN -80000 AND -1");
+    constexpr int page = 256;
+    for (int field = 0; field < 5; ++field) {
+        for (bool descending : {false, true}) {
+            const std::vector<std::string> whole =
+                column(*db->OpenSortedSlice("Big", field, descending, 0, -1), 0);
+            ASSERT_EQ(static_cast<std::int64_t>(whole.size()), total);
+            for (std::int64_t first :
+                 {std::int64_t{0}, std::int64_t{3 * page}, total - page, total - 3 * page}) {
+                const std::vector<std::string> expected(whole.begin() + first,
+                                                        whole.begin() + first + page);
+                EXPECT_EQ(
+                    column(*db->OpenSortedSlice("Big", field, descending, first, page, total), 0),
+                    expected)
+                    << "field " << field << (descending ? " descending" : " ascending") << " from "
+                    << first;
+            }
+        }
+    }
 }
 
 TEST_F(EngineTest, ReadRowAtLeavesTheCurrentRecord) {
