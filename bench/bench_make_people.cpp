@@ -13,7 +13,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: bench_make_people FILE [ROWS]\n");
         return 2;
     }

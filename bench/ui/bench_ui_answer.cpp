@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -76,7 +77,8 @@ int main(int argc, char* argv[]) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString database = QString::fromLocal8Bit(argv[1]);
+    // The file box takes whole paths, as the file dialog gives them.
+    const QString database = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString table = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("People");
 
     PrintingServices printing;
@@ -157,6 +159,10 @@ int main(int argc, char* argv[]) {
     timer.restart();
     window->tblOpt_Click();
     auto* view = WindowRegistry::instance().find<tblFrm>();
+    if (!view) {
+        std::fprintf(stderr, "the Table View did not open for %s\n", qPrintable(table));
+        return 1;
+    }
     view->grid1()->grab();
     const double toViews = seconds(timer);
     const QString viewCount = view->ct()->text();
