@@ -1,5 +1,6 @@
 #include "core/shell/SettingsDatabase.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,19 @@ bool isWritableFolder(const std::string& dir) {
     return !dir.empty() && fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0;
 }
 
+// An installed program's folder is shared by every user and managed by the
+// package system; root can write it, but settings never belong there.
+bool isSystemProgramFolder(const std::string& dir) {
+    const fs::path path = fs::path(dir).lexically_normal();
+    for (const char* system : {"/usr", "/bin", "/sbin", "/opt"}) {
+        const fs::path folder(system);
+        if (std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+            folder.end())
+            return true;
+    }
+    return false;
+}
+
 // The user's data folder for Tabulon, as the XDG base directory rules say.
 fs::path userDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -29,7 +43,8 @@ fs::path userDataFolder() {
 } // namespace
 
 std::string settingsDatabasePath(const std::string& programDir) {
-    if (isWritableFolder(programDir)) return (fs::path(programDir) / kSettingsFileName).string();
+    if (isWritableFolder(programDir) && !isSystemProgramFolder(programDir))
+        return (fs::path(programDir) / kSettingsFileName).string();
     fs::path folder = userDataFolder();
     std::error_code ec;
     fs::create_directories(folder, ec); // a failure shows when the file is opened

@@ -179,6 +179,12 @@ TEST(SettingsDatabasePath, ProgramFolderOrUserDataFolder) {
     EXPECT_EQ(settingsDatabasePath(missing),
               (dataHome.path() / "tabulon" / "Tabulon.mdb").string());
     EXPECT_TRUE(fs::is_directory(dataHome.path() / "tabulon"));
+    // Installed programs' folders, writable when run as root, are never used.
+    for (const char* installed : {"/usr/bin", "/usr/local/bin/", "/opt/tabulon/bin", "/bin"})
+        EXPECT_EQ(settingsDatabasePath(installed),
+                  (dataHome.path() / "tabulon" / "Tabulon.mdb").string())
+            << installed;
+    EXPECT_EQ(settingsDatabasePath("/tmp"), "/tmp/Tabulon.mdb");
     if (old)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
