@@ -60,14 +60,38 @@ long g_libmdbReports = 0;
 // the header has not reached the reader's depths.
 long g_opened = 0, g_rowsRead = 0;
 std::map<int, long> g_errors;
+std::map<std::string, long> g_readerEnds; // why the reader failed, when it did
 
-void printTally() {
+// "... (the Access file reader crashed (signal 11))" -> "crashed (signal 11)";
+// an error the reader sent itself is counted as one kind.
+std::string readerEnd(const std::string& detail) {
+    const std::string mark = "(the Access file reader ";
+    const auto at = detail.find(mark);
+    if (at == std::string::npos) return "sent an error";
+    std::string why = detail.substr(at + mark.size());
+    if (!why.empty() && why.back() == ')') why.pop_back();
+    return why;
+}
+
+// At a normal end; after a fault the folder stays for a look.
+void printTallyAndClean() {
     std::fprintf(stderr,
                  "fuzz_access_reader: %ld opened, %ld rows read, %ld libmdb reports; errors:",
                  g_opened, g_rowsRead, g_libmdbReports);
     for (const auto& [number, count] : g_errors)
         std::fprintf(stderr, " %d x%ld", number, count);
+    std::fprintf(stderr, "\nfuzz_access_reader: the reader");
+    for (const auto& [why, count] : g_readerEnds)
+        std::fprintf(stderr, " %s x%ld;", why.c_str(), count);
     std::fprintf(stderr, "\n");
+    std::error_code ec;
+    fs::remove_all(g_folders.work, ec);
+    fs::remove_all(g_folders.cache, ec);
+    if (fs::is_empty(g_folders.findings, ec))
+        fs::remove_all(g_folders.findings.parent_path(), ec);
+    else
+        std::fprintf(stderr, "fuzz_access_reader: reports from inside libmdb kept in %s\n",
+                     g_folders.findings.c_str());
 }
 
 [[noreturn]] void fault(const std::string& what) {
@@ -205,7 +229,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("UBSAN_OPTIONS", ("print_stacktrace=1:log_path=" + log).c_str(), 1);
     jetfile::installAccessFileOpener(TABULON_JETREAD_PATH, nullptr);
     std::fprintf(stderr, "fuzz_access_reader: work folder %s\n", root.c_str());
-    std::atexit(printTally);
+    std::atexit(printTallyAndClean);
     return 0;
 }
 
@@ -223,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++g_opened;
     } catch (const JetError& e) {
         ++g_errors[e.number()];
+        if (e.code() == JetErrorCode::CannotOpenDatabase) ++g_readerEnds[readerEnd(e.detail())];
     }
     checkNoReaderLeft();
     checkAndEmptyCache();
