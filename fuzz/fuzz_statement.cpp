@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using namespace tabulon;
 
 namespace {
+
+fs::path g_folder;
 
 struct Files {
     fs::path folder, pristine, work;
@@ -48,6 +51,13 @@ const Files& files() {
         db->CreateQueryDef("Adults", "SELECT * FROM People WHERE Age >= 18");
         db->Close();
         engine::DBEngine::setBusyTimeout(0);
+        // The work folder goes at a normal end. The handler runs after this
+        // static is destroyed, so it keeps its own copy of the path.
+        g_folder = made.folder;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(g_folder, ec);
+        });
         return made;
     }();
     return f;

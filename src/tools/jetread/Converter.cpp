@@ -143,6 +143,11 @@ void convertAccessFile(const std::string& input, const std::string& output,
         if (object.mdbType == MDB_LINKED_TABLE)
             linked += (linked.empty() ? "" : "; ") + object.name;
         if (object.mdbType != MDB_TABLE) continue;
+        // A damaged catalog row; Jet names every table, and a nameless one
+        // could be neither reported nor opened.
+        if (object.name.empty())
+            throw JetError::make(JetErrorCode::CannotOpenDatabase,
+                                 "the catalog lists a table without a name", "DBEngine");
         if (isCatalogName(object.name)) continue;
         tables.push_back(source.describe(object.name));
         total += tables.back().expectedRows;

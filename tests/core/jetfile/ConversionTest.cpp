@@ -221,6 +221,28 @@ TEST(Conversion, DamagedVariantsOpenOrFailCleanly) {
     EXPECT_EQ(opened + failed, total);
 }
 
+// Found by fuzzing: one cleared byte (a name's length in the catalog) gave a
+// table without a name, which the opener took for a garbled progress line.
+TEST(Conversion, ATableWithoutANameIsReportedAsDamage) {
+    if (accessFiles().empty()) GTEST_SKIP() << "test data folder absent";
+    test::TempDir dir;
+    std::ifstream in(fs::path(test::testDataDir()) / "testV1997.mdb", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 118784u);
+    bytes[37877] = 0;
+    const std::string crafted = dir.file("nameless.mdb");
+    std::ofstream(crafted, std::ios::binary) << bytes;
+    try {
+        jetfile::runHelper(helper(), crafted, dir.file("out.sqlite"), nullptr);
+        ADD_FAILURE() << "converted";
+    } catch (const JetError& e) {
+        EXPECT_EQ(e.code(), JetErrorCode::CannotOpenDatabase);
+        EXPECT_NE(e.description().find("a table without a name"), std::string::npos)
+            << e.description();
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.sqlite")));
+}
+
 // Jet's magic followed by garbage fails the password check too; it is a
 // damaged file, not a protected one.
 TEST(Conversion, JetMagicFollowedByGarbageIsDamagedNotProtected) {
