@@ -33,6 +33,23 @@ enum class DaoType : std::int16_t {
     Decimal = 20,
 };
 
+// The number types, Yes/No not counted.
+constexpr bool isNumericType(DaoType type) {
+    switch (type) {
+    case DaoType::Byte:
+    case DaoType::Integer:
+    case DaoType::Long:
+    case DaoType::Currency:
+    case DaoType::Single:
+    case DaoType::Double:
+    case DaoType::BigInt:
+    case DaoType::Decimal:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct ColumnType {
     DaoType type = DaoType::Text;
     int size = 0;            // characters for Text, bytes for Binary/VarBinary; 0 = default

@@ -22,22 +22,6 @@ std::string cellText(const Value& value) {
     return text;
 }
 
-bool isNumeric(DaoType type) {
-    switch (type) {
-    case DaoType::Byte:
-    case DaoType::Integer:
-    case DaoType::Long:
-    case DaoType::Currency:
-    case DaoType::Single:
-    case DaoType::Double:
-    case DaoType::BigInt:
-    case DaoType::Decimal:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class TableLayout {
 public:
     TableLayout(std::vector<std::size_t> widths, std::vector<bool> rightAligned)
@@ -84,7 +68,7 @@ std::int64_t writeTable(engine::Recordset& rs, exporting::OutputSink& out) {
     std::vector<bool> right;
     for (int i = 0; i < count; ++i) {
         header.push_back(cellText(Value::text(fields[i].Name())));
-        right.push_back(isNumeric(fields[i].Type()));
+        right.push_back(isNumericType(fields[i].Type()));
     }
     auto readRow = [&] {
         Row row;

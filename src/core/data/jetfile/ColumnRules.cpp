@@ -24,19 +24,7 @@ bool isNumber(std::string_view s) {
 }
 
 bool isNumeric(const ColumnType& t) {
-    switch (t.type) {
-    case DaoType::Byte:
-    case DaoType::Integer:
-    case DaoType::Long:
-    case DaoType::BigInt:
-    case DaoType::Single:
-    case DaoType::Double:
-    case DaoType::Currency:
-    case DaoType::Decimal:
-        return true;
-    default:
-        return false;
-    }
+    return isNumericType(t.type);
 }
 
 bool isText(const ColumnType& t) {

@@ -16,20 +16,7 @@ bool isDate(const MaybeType& t) {
 
 bool isNumber(const MaybeType& t) {
     if (!t) return false;
-    switch (t->type) {
-    case DaoType::Boolean:
-    case DaoType::Byte:
-    case DaoType::Integer:
-    case DaoType::Long:
-    case DaoType::Currency:
-    case DaoType::Single:
-    case DaoType::Double:
-    case DaoType::BigInt:
-    case DaoType::Decimal:
-        return true;
-    default:
-        return false;
-    }
+    return t->type == DaoType::Boolean || isNumericType(t->type);
 }
 
 bool isKnownNonText(const MaybeType& t) {
