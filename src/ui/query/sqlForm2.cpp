@@ -13,6 +13,7 @@
 #include "ui/sysinfo/aboutFrm.h"
 #include "ui/sysinfo/systemFrm.h"
 #include "ui/util/Anchoring.h"
+#include "ui/util/MenuCommand.h"
 #include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
@@ -260,78 +261,58 @@ void sqlForm2::setTabOrder() {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-QAction* sqlForm2::addCommand(QMenu* menu, const QString& caption, const QString& name,
-                              void (sqlForm2::*handler)()) {
-    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-    action->setObjectName(name);
-    if (handler) connect(action, &QAction::triggered, this, handler);
-    return action;
-}
-
 void sqlForm2::buildMenus() {
     QMenuBar* bar = menuBar();
-    // Entries whose handler needs arguments are connected to a lambda after being added.
-    void (sqlForm2::*const wiredBelow)() = nullptr;
 
     QMenu* dbOpt = bar->addMenu(QStringLiteral("Database "));
     dbOpt->setObjectName(QStringLiteral("dbOpt"));
-    addCommand(dbOpt, "Open", "openOpt", &sqlForm2::getfileBtn_Click);
+    addMenuCommand(this, dbOpt, "Open", "openOpt", &sqlForm2::getfileBtn_Click);
     dbOpt->addSeparator();
     for (int k = 1; k <= 3; ++k) {
-        QAction* entry = addCommand(dbOpt, QStringLiteral("Database %1").arg(k),
-                                    QStringLiteral("db%1Opt").arg(k), wiredBelow);
-        connect(entry, &QAction::triggered, this, [this, k] { dbOpt_Click(k); });
-        m_dbOpt[k - 1] = entry;
+        m_dbOpt[k - 1] =
+            addMenuCommand(this, dbOpt, QStringLiteral("Database %1").arg(k),
+                           QStringLiteral("db%1Opt").arg(k), [this, k] { dbOpt_Click(k); });
     }
     dbOpt->addSeparator();
-    QAction* detail = addCommand(dbOpt, "Detail", "objOpt", wiredBelow);
-    connect(detail, &QAction::triggered, this, [this] {
+    addMenuCommand(this, dbOpt, "Detail", "objOpt", [this] {
         g_currentDatabase = m_filename0->text().toStdString();
         showDatabaseDetail();
     });
 
     QMenu* qryOpt = bar->addMenu(QStringLiteral("Query"));
     qryOpt->setObjectName(QStringLiteral("qryOpt"));
-    addCommand(qryOpt, "Run ", "runOpt", &sqlForm2::runOpt_Click);
-    QAction* save = addCommand(qryOpt, "Save", "qSaveOpt", wiredBelow);
-    connect(save, &QAction::triggered, this,
-            [] { runSqlAnswerCommand(&tblSqlFrm::qSaveOpt_Click); });
-    QAction* loadSaved = addCommand(qryOpt, "Load", "qLoadOpt", wiredBelow);
-    connect(loadSaved, &QAction::triggered, this,
-            [] { runSqlAnswerCommand(&tblSqlFrm::qLoadOpt_Click); });
+    addMenuCommand(this, qryOpt, "Run ", "runOpt", &sqlForm2::runOpt_Click);
+    addMenuCommand(this, qryOpt, "Save", "qSaveOpt",
+                   [] { runSqlAnswerCommand(&tblSqlFrm::qSaveOpt_Click); });
+    addMenuCommand(this, qryOpt, "Load", "qLoadOpt",
+                   [] { runSqlAnswerCommand(&tblSqlFrm::qLoadOpt_Click); });
 
     QMenu* viewOpt = bar->addMenu(QStringLiteral(" View "));
     viewOpt->setObjectName(QStringLiteral("viewOpt"));
-    addCommand(viewOpt, "Answer Table ", "tblOpt", &sqlForm2::tblOpt_Click);
-    addCommand(viewOpt, "SQL ", "sqlOpt", &sqlForm2::sqlOpt_Click);
-    addCommand(viewOpt, "Show All Records", "allCho", &sqlForm2::allCho_Click);
+    addMenuCommand(this, viewOpt, "Answer Table ", "tblOpt", &sqlForm2::tblOpt_Click);
+    addMenuCommand(this, viewOpt, "SQL ", "sqlOpt", &sqlForm2::sqlOpt_Click);
+    addMenuCommand(this, viewOpt, "Show All Records", "allCho", &sqlForm2::allCho_Click);
     viewOpt->addSeparator();
-    addCommand(viewOpt, "Refresh", "refOpt", &sqlForm2::refOpt_Click);
+    addMenuCommand(this, viewOpt, "Refresh", "refOpt", &sqlForm2::refOpt_Click);
 
     QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
     dataCho->setObjectName(QStringLiteral("dataCho"));
-    QAction* edit = addCommand(dataCho, "Edit", "editCho", wiredBelow);
-    connect(edit, &QAction::triggered, this, [this] {
+    addMenuCommand(this, dataCho, "Edit", "editCho", [this] {
         if (!m_grid1->Text().isEmpty()) ShowEditWindow();
     });
     dataCho->addSeparator();
-    QAction* sort1 = addCommand(dataCho, "Sort Ascending", "sort1Cho", wiredBelow);
-    connect(sort1, &QAction::triggered, this, [this] { sortCommand(1); });
-    QAction* sort2 = addCommand(dataCho, "Sort Descending", "sort2Cho", wiredBelow);
-    connect(sort2, &QAction::triggered, this, [this] { sortCommand(2); });
+    addMenuCommand(this, dataCho, "Sort Ascending", "sort1Cho", [this] { sortCommand(1); });
+    addMenuCommand(this, dataCho, "Sort Descending", "sort2Cho", [this] { sortCommand(2); });
     addAnswerDataCommands(dataCho, m_grid1);
 
     QMenu* optOpt = bar->addMenu(QStringLiteral("Options"));
     optOpt->setObjectName(QStringLiteral("optOpt"));
-    QAction* defaults = addCommand(optOpt, "Default Database", "defDBOpt", wiredBelow);
-    connect(defaults, &QAction::triggered, this, &sqlForm2::showOptionsWindow);
+    addMenuCommand(this, optOpt, "Default Database", "defDBOpt", &sqlForm2::showOptionsWindow);
 
-    QAction* system = addCommand(nullptr, "System Information", "systemOpt", wiredBelow);
-    connect(system, &QAction::triggered, this, [] { showSystemInformation(); });
-    QAction* about = addCommand(nullptr, " About ", "aboutOpt", wiredBelow);
-    connect(about, &QAction::triggered, this, [] { showAbout(); });
-    addCommand(nullptr, "E&XIT", "exitOpt", wiredBelow);
-    connect(findChild<QAction*>("exitOpt"), &QAction::triggered, this, &QWidget::close);
+    addMenuCommand(this, nullptr, "System Information", "systemOpt",
+                   [] { showSystemInformation(); });
+    addMenuCommand(this, nullptr, " About ", "aboutOpt", [] { showAbout(); });
+    addMenuCommand(this, nullptr, "E&XIT", "exitOpt", &QWidget::close);
 }
 
 void sqlForm2::closeEvent(QCloseEvent* event) {

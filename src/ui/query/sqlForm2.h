@@ -84,8 +84,6 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    QAction* addCommand(QMenu* menu, const QString& caption, const QString& name,
-                        void (sqlForm2::*handler)());
     bool handleFormBoxEvent(int box, QEvent* event);
     // "SQL ": false when it reported a failure.
     bool sqlCommand();

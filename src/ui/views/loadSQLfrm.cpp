@@ -7,8 +7,10 @@
 #include "ui/shell/Services.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/util/Anchoring.h"
+#include "ui/util/MenuCommand.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
+#include "ui/views/GridSortCommands.h"
 #include "ui/views/SavedQueryStore.h"
 #include "ui/views/WindowLook.h"
 
@@ -86,18 +88,11 @@ loadSQLfrm::~loadSQLfrm() = default;
 
 void loadSQLfrm::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* caption, const char* name, auto handler) {
-        QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    add(nullptr, "Load", "loadOpt", [this] { loadOpt_Click(); });
+    addMenuCommand(this, nullptr, "Load", "loadOpt", [this] { loadOpt_Click(); });
     QMenu* sortOpt = bar->addMenu(QStringLiteral("Sort"));
     sortOpt->setObjectName(QStringLiteral("sortOpt"));
-    add(sortOpt, "Sort Ascending", "sort1Cho", [this] { sortCommand(1); });
-    add(sortOpt, "Sort Descending", "sort2Cho", [this] { sortCommand(2); });
-    add(nullptr, "E&XIT", "exitOpt", [this] { close(); });
+    addGridSortCommands(sortOpt, m_grid1);
+    addMenuCommand(this, nullptr, "E&XIT", "exitOpt", [this] { close(); });
 }
 
 void loadSQLfrm::load() {
@@ -151,14 +146,6 @@ void loadSQLfrm::loadSavedQuery(int row) {
         // repeat that message.
         if (!g_queryWindow->data1()->Recordset()) return;
         g_queryWindow->tblOpt_Click();
-    } catch (const std::exception& e) {
-        ReportDataError(e);
-    }
-}
-
-void loadSQLfrm::sortCommand(int order) {
-    try {
-        m_grid1->Sort(order);
     } catch (const std::exception& e) {
         ReportDataError(e);
     }

@@ -25,7 +25,6 @@ public:
 
     void loadOpt_Click();
     void Grid1_DblClick();
-    void sortCommand(int order);
 
     Grid* grid1() const { return m_grid1; }
 

@@ -2,14 +2,15 @@
 
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/query/sqlForm2.h"
-#include "ui/shell/ErrorReport.h"
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/util/Anchoring.h"
+#include "ui/util/MenuCommand.h"
 #include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
 #include "ui/views/GridSizing.h"
+#include "ui/views/GridSortCommands.h"
 #include "ui/views/WindowLook.h"
 
 #include <QLabel>
@@ -85,20 +86,13 @@ tblFrm::~tblFrm() = default;
 
 void tblFrm::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* caption, const char* name, auto handler) {
-        QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
     QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
     dataCho->setObjectName(QStringLiteral("dataCho"));
-    add(dataCho, "Edit", "editCho", [this] { editCho_Click(); });
+    addMenuCommand(this, dataCho, "Edit", "editCho", [this] { editCho_Click(); });
     dataCho->addSeparator()->setObjectName(QStringLiteral("sep3"));
-    add(dataCho, "Sort Ascending", "sort1Cho", [this] { sortCommand(1); });
-    add(dataCho, "Sort Descending", "sort2Cho", [this] { sortCommand(2); });
+    addGridSortCommands(dataCho, m_grid1);
     addAnswerDataCommands(dataCho, m_grid1);
-    add(nullptr, "E&XIT", "exitOpt", [this] { close(); });
+    addMenuCommand(this, nullptr, "E&XIT", "exitOpt", [this] { close(); });
 }
 
 int tblFrm::recordCount() const {
@@ -131,14 +125,6 @@ bool tblFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void tblFrm::editCho_Click() {
     if (!m_grid1->Text().isEmpty()) ShowEditWindow();
-}
-
-void tblFrm::sortCommand(int order) {
-    try {
-        m_grid1->Sort(order);
-    } catch (const std::exception& e) {
-        ReportDataError(e);
-    }
 }
 
 tblFrm* loadTableView() {

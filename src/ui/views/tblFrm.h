@@ -25,7 +25,6 @@ public:
     void load();
 
     void editCho_Click();
-    void sortCommand(int order);
 
     // The Database Detail window sets these directly.
     DataControl* data1() const { return m_data1; }

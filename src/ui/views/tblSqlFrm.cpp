@@ -7,10 +7,12 @@
 #include "ui/shell/ProgramState.h"
 #include "ui/shell/WindowRegistry.h"
 #include "ui/util/Anchoring.h"
+#include "ui/util/MenuCommand.h"
 #include "ui/views/AnswerExport.h"
 #include "ui/views/DataControl.h"
 #include "ui/views/Grid.h"
 #include "ui/views/GridSizing.h"
+#include "ui/views/GridSortCommands.h"
 #include "ui/views/SavedQueryStore.h"
 #include "ui/views/ShowWindow.h"
 #include "ui/views/WindowLook.h"
@@ -96,27 +98,20 @@ tblSqlFrm::~tblSqlFrm() = default;
 
 void tblSqlFrm::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* caption, const char* name, auto handler) {
-        QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
     QMenu* qryOpt = bar->addMenu(QStringLiteral("Query"));
     qryOpt->setObjectName(QStringLiteral("qryOpt"));
-    add(qryOpt, "Refresh", "refOpt", [this] { ansBtn_Click(); });
-    add(qryOpt, "Save", "qSaveOpt", [this] { qSaveOpt_Click(); });
-    add(qryOpt, "Load", "qLoadOpt", [this] { qLoadOpt_Click(); });
+    addMenuCommand(this, qryOpt, "Refresh", "refOpt", [this] { ansBtn_Click(); });
+    addMenuCommand(this, qryOpt, "Save", "qSaveOpt", [this] { qSaveOpt_Click(); });
+    addMenuCommand(this, qryOpt, "Load", "qLoadOpt", [this] { qLoadOpt_Click(); });
 
     QMenu* dataCho = bar->addMenu(QStringLiteral(" Data "));
     dataCho->setObjectName(QStringLiteral("dataCho"));
-    add(dataCho, "Edit", "editCho", [this] { editCho_Click(); });
+    addMenuCommand(this, dataCho, "Edit", "editCho", [this] { editCho_Click(); });
     dataCho->addSeparator()->setObjectName(QStringLiteral("sep3"));
-    add(dataCho, "Sort Ascending", "sort1Cho", [this] { sortCommand(1); });
-    add(dataCho, "Sort Descending", "sort2Cho", [this] { sortCommand(2); });
+    addGridSortCommands(dataCho, m_grid1);
     addAnswerDataCommands(dataCho, m_grid1);
 
-    add(nullptr, "E&XIT", "exitOpt", [this] { close(); });
+    addMenuCommand(this, nullptr, "E&XIT", "exitOpt", [this] { close(); });
 }
 
 void tblSqlFrm::load() {
@@ -202,14 +197,6 @@ void tblSqlFrm::qLoadOpt_Click() {
 
 void tblSqlFrm::editCho_Click() {
     if (!m_grid1->Text().isEmpty()) ShowEditWindow();
-}
-
-void tblSqlFrm::sortCommand(int order) {
-    try {
-        m_grid1->Sort(order);
-    } catch (const std::exception& e) {
-        ReportDataError(e);
-    }
 }
 
 tblSqlFrm* loadSqlAnswerWindow() {

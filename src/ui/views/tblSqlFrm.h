@@ -36,7 +36,6 @@ public:
     void qSaveOpt_Click();
     void qLoadOpt_Click();
     void editCho_Click();
-    void sortCommand(int order);
 
     DataControl* data1() const { return m_data1; }
     QPlainTextEdit* sqlCode() const { return m_sqlCode; }
