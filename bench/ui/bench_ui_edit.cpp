@@ -7,8 +7,8 @@
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/editor/editFrm.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/HeadlessServices.h"
 #include "ui/shell/ProgramState.h"
-#include "ui/shell/Services.h"
 #include "ui/views/DataControl.h"
 
 #include <QApplication>
@@ -26,30 +26,6 @@ using namespace tabulon::ui;
 
 namespace {
 
-// Answers every message box at once and prints it, so nothing blocks.
-class PrintingServices : public Services {
-public:
-    MessageAnswer message(const QString& text, const QString&, MessageIcon,
-                          MessageButtons) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return MessageAnswer::Ok;
-    }
-    QString openFileName(const QString&, const QString&, const QString&,
-                         const QStringList&) override {
-        return {};
-    }
-    QString saveFileName(const QString&, const QString&, const QString&,
-                         const QStringList&) override {
-        return {};
-    }
-    QString folderName(const QString&) override { return {}; }
-    void beep() override {}
-    void setClipboardText(const QString&) override {}
-    bool startProgram(const QString&) override { return false; }
-    bool openWebAddress(const QString&) override { return false; }
-    bool exitSession(ExitCommand) override { return false; }
-};
-
 double peakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -65,8 +41,8 @@ int main(int argc, char* argv[]) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrintingServices printing;
-    setServices(&printing);
+    HeadlessServices services;
+    setServices(&services);
     g_currentDatabase = argv[1];
     const QString table = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("People");
 

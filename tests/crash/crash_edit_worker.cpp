@@ -11,8 +11,8 @@
 #include "core/data/sqlmodule/Globals.h"
 #include "ui/editor/editFrm.h"
 #include "ui/query/sqlForm2.h"
+#include "ui/shell/HeadlessServices.h"
 #include "ui/shell/ProgramState.h"
-#include "ui/shell/Services.h"
 #include "ui/views/DataControl.h"
 
 #include <QApplication>
@@ -28,32 +28,6 @@ using namespace tabulon;
 using namespace tabulon::ui;
 
 namespace {
-
-// Answers every message box and counts the reports.
-class CountingServices : public Services {
-public:
-    int reports = 0;
-    MessageAnswer message(const QString& text, const QString&, MessageIcon,
-                          MessageButtons) override {
-        ++reports;
-        std::fprintf(stderr, "report: %s\n", qPrintable(text));
-        return MessageAnswer::Ok;
-    }
-    QString openFileName(const QString&, const QString&, const QString&,
-                         const QStringList&) override {
-        return {};
-    }
-    QString saveFileName(const QString&, const QString&, const QString&,
-                         const QStringList&) override {
-        return {};
-    }
-    QString folderName(const QString&) override { return {}; }
-    void beep() override {}
-    void setClipboardText(const QString&) override {}
-    bool startProgram(const QString&) override { return false; }
-    bool openWebAddress(const QString&) override { return false; }
-    bool exitSession(ExitCommand) override { return false; }
-};
 
 // Unbuffered, so a line on the pipe is never lost with the process.
 void say(const std::string& line) {
@@ -80,7 +54,7 @@ int main(int argc, char* argv[]) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    CountingServices services;
+    HeadlessServices services;
     setServices(&services);
     const std::string mode = argv[1];
     const QString table = mode == "edits" ? QStringLiteral("Edits") : QStringLiteral("Counter");
@@ -107,12 +81,12 @@ int main(int argc, char* argv[]) {
             const std::string record = id->text().toStdString();
             value->setText(QString::fromStdString(text));
             say("TRY " + record + " " + text);
-            const int before = services.reports;
+            const int before = services.messages;
             if (data1->Recordset()->AbsolutePosition() + 1 >= records)
                 data1->MoveFirst();
             else
                 data1->MoveNext();
-            if (services.reports == before) say("ACK " + record + " " + text);
+            if (services.messages == before) say("ACK " + record + " " + text);
         }
     }
 
@@ -122,14 +96,14 @@ int main(int argc, char* argv[]) {
     long acks = 0;
     for (long n = 0; n < count; ++n) {
         value->setText(QString::number(value->text().toLong() + 1));
-        const int before = services.reports;
+        const int before = services.messages;
         data1->MoveNext(); // one record: writes, then shows it as stored now
-        if (services.reports == before)
+        if (services.messages == before)
             ++acks;
         else
             data1->ShowCurrentRecord(); // the typed value is given up
     }
-    say("DONE " + std::to_string(acks) + " " + std::to_string(services.reports));
+    say("DONE " + std::to_string(acks) + " " + std::to_string(services.messages));
     setServices(nullptr);
     return 0;
 }
